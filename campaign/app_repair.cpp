@@ -1,0 +1,4 @@
+#include "shell/app.h"
+
+// The repair availability matrix arrives with the repair rules.
+void App::clearRepairAvailability() {}

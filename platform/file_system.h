@@ -1,0 +1,34 @@
+#pragma once
+// File-system helpers shared by the shell, the readers and the saves. They never throw.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileKind { Missing, Regular, Directory, Other, Error };
+
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    std::string errorText;  // the system's text, set only for FileKind::Error
+};
+
+// Status following links. Absence of the file or of a folder on its path is Missing; any other
+// failure is Error with the system's text.
+FileStatus fileStatus(const std::filesystem::path& path);
+
+// Length of a file following links; on failure nothing, with the system's text in errorText.
+std::optional<std::uint64_t> fileSize(const std::filesystem::path& path, std::string& errorText);
+
+// The path of `name` under `folder` as Windows would find it. On Windows this is the plain join;
+// elsewhere the exact name when it exists, else the first entry in byte order whose name equals it
+// ignoring ASCII letter case, else the plain join.
+std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name);
+
+// Replaces `to` by `from` in one rename, written through to the disk; false with the system's
+// text on failure.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText);
+
+}  // namespace platform

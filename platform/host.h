@@ -1,0 +1,92 @@
+#pragma once
+// The one interface between the portable program and the operating system: process facts, the
+// clock, message boxes, the standard output console and the main window. The Win32 and SDL
+// backends implement it; tests use a recording fake.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/wide_string.h"
+#include "platform/window_event.h"
+
+namespace platform {
+
+struct LocalTime {
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t millisecond = 0;
+};
+
+// A rectangle in client pixels: x..x+width-1, y..y+height-1.
+struct PixelRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct ClientSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+enum class RegisterResult { Registered, AlreadyExists, Failed };
+
+// The frame that painting shows: 320 x 200 pixels of 0xFFRRGGBB, row after row, top row first.
+struct FramePixels {
+    const std::uint32_t* pixels = nullptr;
+    std::int32_t width = 320;
+    std::int32_t height = 200;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Process.
+    virtual void makeDpiAware() = 0;  // per-monitor, version 2; the result is ignored
+    virtual std::filesystem::path executableDirectory() = 0;
+    virtual std::filesystem::path currentDirectory() = 0;
+    virtual std::uint32_t processId() = 0;
+
+    // Clock.
+    virtual std::uint32_t tickCount() = 0;  // milliseconds, wrapping at 32 bits
+    virtual LocalTime localTime() = 0;
+
+    // A box without owner, error icon and one OK button; returns when the user closed it.
+    virtual void showErrorBox(WideStringView title, WideStringView text) = 0;
+
+    // Standard output: true when the process has a valid standard output handle; sets the
+    // console's title and grey-on-black text.
+    virtual bool attachStandardOutput(WideStringView consoleTitle) = 0;
+    virtual void writeStandardOutput(WideStringView line) = 0;  // failures are ignored
+
+    // Main window. Events reach `sink` from creation on, until detach() or destruction.
+    virtual RegisterResult registerMainWindowClass(WideStringView className, int iconResource) = 0;
+    virtual WindowHandle createMainWindow(WideStringView className, WideStringView title,
+                                          std::int32_t clientWidth, std::int32_t clientHeight,
+                                          WindowEventSink* sink) = 0;
+    virtual void setSmallIcon(WindowHandle window, int iconResource) = 0;
+    virtual void showWindow(WindowHandle window, int showCommand) = 0;
+    virtual void updateWindow(WindowHandle window) = 0;  // one immediate paint
+    virtual bool startTimer(WindowHandle window, std::uint32_t id, std::uint32_t periodMs) = 0;
+    virtual void invalidate(WindowHandle window) = 0;    // whole client area, no erase
+    virtual void destroyWindow(WindowHandle window) = 0;
+    virtual ClientSize clientSize(WindowHandle window) = 0;
+    // Fills each bar with black and stretches the frame into `layout` without smoothing.
+    virtual void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars,
+                            const PixelRect& layout, const FramePixels& frame) = 0;
+    // Stops every further event to `sink` (it is being destroyed).
+    virtual void detach(WindowEventSink* sink) = 0;
+
+    // Message loop.
+    virtual void postQuit(int exitCode) = 0;
+    // Runs until the quit message and returns its code. An exception that a window event threw
+    // ends the loop and is rethrown here, so it never unwinds through the system's frames.
+    virtual int runMessageLoop() = 0;
+};
+
+}  // namespace platform

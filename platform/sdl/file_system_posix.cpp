@@ -1,0 +1,63 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+namespace {
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+void syncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name) {
+    std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+    if (std::filesystem::path(std::string(name)).has_parent_path()) return exact;
+    std::vector<std::string> matches;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().native();
+        if (equalsIgnoringAsciiCase(entry, name)) matches.push_back(std::move(entry));
+    }
+    if (matches.empty()) return exact;
+    return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {
+    // The new content must be on the disk before the rename makes it the only copy.
+    const int fd = ::open(from.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        errorText = std::strerror(errno);
+        return false;
+    }
+    syncFolderOf(to);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/sdl/sdl_host.h"
+#include "shell/entry.h"
+
+int main() {
+    platform::SdlHost host;
+    return runProgram(host, 1);
+}

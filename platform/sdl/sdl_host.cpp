@@ -1,0 +1,300 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "platform/automation.h"
+#include "platform/keys.h"
+#include "platform/sdl/sdl_keys.h"
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+namespace platform {
+
+struct SdlHost::State {
+    bool videoStarted = false;
+    std::set<WideString> classes;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    WindowEventSink* sink = nullptr;
+    GLuint texture = 0;
+    std::uint32_t timerPeriod = 0;
+    std::uint32_t nextTimer = 0;
+    bool dirty = false;
+    bool quit = false;
+    int quitCode = 0;
+    bool standardOutput = false;
+};
+
+namespace {
+
+std::string narrow(WideStringView text) { return utf16ToUtf8(text).value_or(std::string()); }
+
+WindowHandle handleOf(SDL_Window* window) { return static_cast<WindowHandle>(window); }
+
+}  // namespace
+
+SdlHost::SdlHost() : state_(std::make_unique<State>()) {}
+
+SdlHost::~SdlHost() {
+    if (state_->window != nullptr) {
+        state_->sink = nullptr;
+        destroyWindow(handleOf(state_->window));
+    }
+    if (state_->videoStarted) SDL_Quit();
+}
+
+void SdlHost::makeDpiAware() {}
+
+std::filesystem::path SdlHost::executableDirectory() {
+    // The buffer grows by doubling, so that a long program path is still found whole.
+    std::string buffer(260, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length <= 0) return currentDirectory();
+        if (static_cast<std::size_t>(length) + 2 <= buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return std::filesystem::path(buffer).parent_path();
+        }
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
+std::filesystem::path SdlHost::currentDirectory() {
+    std::error_code ec;
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : current;
+}
+
+std::uint32_t SdlHost::processId() { return static_cast<std::uint32_t>(::getpid()); }
+
+std::uint32_t SdlHost::tickCount() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                             static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+LocalTime SdlHost::localTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm parts{};
+    ::localtime_r(&now.tv_sec, &parts);
+    LocalTime result;
+    result.hour = static_cast<std::uint16_t>(parts.tm_hour);
+    result.minute = static_cast<std::uint16_t>(parts.tm_min);
+    result.second = static_cast<std::uint16_t>(parts.tm_sec > 59 ? 59 : parts.tm_sec);
+    result.millisecond = static_cast<std::uint16_t>(now.tv_nsec / 1000000);
+    return result;
+}
+
+void SdlHost::showErrorBox(WideStringView title, WideStringView text) {
+    if (answerMessageBoxForAutomation(title, text)) return;
+    const std::string t = narrow(title);
+    const std::string m = narrow(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), state_->window) != 0) {
+        // No display to show it on: the text must still reach the player.
+        std::fprintf(stderr, "%s\n%s\n", t.c_str(), m.c_str());
+    }
+}
+
+bool SdlHost::attachStandardOutput(WideStringView consoleTitle) {
+    state_->standardOutput = ::isatty(STDOUT_FILENO) == 1;
+    if (state_->standardOutput) {
+        std::printf("\033]0;%s\007\033[0;37;40m", narrow(consoleTitle).c_str());
+        std::fflush(stdout);
+    }
+    return state_->standardOutput;
+}
+
+void SdlHost::writeStandardOutput(WideStringView line) {
+    if (!state_->standardOutput) return;
+    const std::string text = narrow(line);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputs("\r\n", stdout);
+    std::fflush(stdout);
+}
+
+RegisterResult SdlHost::registerMainWindowClass(WideStringView className, int) {
+    return state_->classes.insert(WideString(className)).second ? RegisterResult::Registered
+                                                                : RegisterResult::AlreadyExists;
+}
+
+WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView title, std::int32_t clientWidth,
+                                       std::int32_t clientHeight, WindowEventSink* sink) {
+    if (state_->classes.count(WideString(className)) == 0 || state_->window != nullptr) return nullptr;
+    if (!state_->videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+        state_->videoStarted = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow(narrow(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          clientWidth, clientHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    state_->window = window;
+    state_->context = context;
+    state_->sink = sink;
+    SDL_StartTextInput();
+    glGenTextures(1, &state_->texture);
+    glBindTexture(GL_TEXTURE_2D, state_->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    WindowEvent created;
+    created.type = EventType::Create;
+    created.window = handleOf(window);
+    if (state_->sink != nullptr) state_->sink->windowProc(created);
+    return handleOf(window);
+}
+
+void SdlHost::setSmallIcon(WindowHandle, int) {}
+
+void SdlHost::showWindow(WindowHandle window, int) {
+    SDL_ShowWindow(static_cast<SDL_Window*>(window));
+    state_->dirty = true;
+}
+
+void SdlHost::updateWindow(WindowHandle window) {
+    if (state_->sink == nullptr) return;
+    WindowEvent paint;
+    paint.type = EventType::Paint;
+    paint.window = window;
+    state_->dirty = false;
+    state_->sink->windowProc(paint);
+}
+
+bool SdlHost::startTimer(WindowHandle, std::uint32_t, std::uint32_t periodMs) {
+    state_->timerPeriod = periodMs;
+    state_->nextTimer = tickCount() + periodMs;
+    return true;
+}
+
+void SdlHost::invalidate(WindowHandle) { state_->dirty = true; }
+
+void SdlHost::destroyWindow(WindowHandle window) {
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window) return;
+    WindowEvent destroyed;
+    destroyed.type = EventType::Destroy;
+    destroyed.window = window;
+    WindowEventSink* sink = state_->sink;
+    state_->timerPeriod = 0;
+    if (sink != nullptr) sink->windowProc(destroyed);
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+    if (state_->texture != 0) glDeleteTextures(1, &state_->texture);
+    state_->texture = 0;
+    SDL_GL_DeleteContext(state_->context);
+    SDL_DestroyWindow(state_->window);
+    state_->context = nullptr;
+    state_->window = nullptr;
+    state_->sink = nullptr;
+}
+
+ClientSize SdlHost::clientSize(WindowHandle window) {
+    ClientSize size;
+    if (window == nullptr) return size;
+    if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_MINIMIZED) != 0) return size;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &size.width, &size.height);
+    return size;
+}
+
+void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, const PixelRect& layout,
+                         const FramePixels& frame) {
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window) return;
+    const ClientSize size = clientSize(window);
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+    glViewport(0, 0, size.width, size.height);
+    glDisable(GL_DEPTH_TEST);
+    // Clearing to black covers every bar around the frame at once.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (layout.width > 0 && layout.height > 0 && frame.pixels != nullptr) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, size.width, size.height, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, state_->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // 0xFFRRGGBB in memory order is B, G, R, A.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, frame.width, frame.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     frame.pixels);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        const auto x0 = static_cast<GLfloat>(layout.x), y0 = static_cast<GLfloat>(layout.y);
+        const auto x1 = static_cast<GLfloat>(layout.x + layout.width);
+        const auto y1 = static_cast<GLfloat>(layout.y + layout.height);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f), glVertex2f(x0, y0);
+        glTexCoord2f(1.0f, 0.0f), glVertex2f(x1, y0);
+        glTexCoord2f(1.0f, 1.0f), glVertex2f(x1, y1);
+        glTexCoord2f(0.0f, 1.0f), glVertex2f(x0, y1);
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+    }
+    SDL_GL_SwapWindow(state_->window);
+}
+
+void SdlHost::detach(WindowEventSink* sink) {
+    if (state_->sink == sink) state_->sink = nullptr;
+}
+
+void SdlHost::postQuit(int exitCode) {
+    state_->quit = true;
+    state_->quitCode = exitCode;
+}
+
+int SdlHost::runMessageLoop() {
+    auto deliver = [this](WindowEvent event) -> EventResult {
+        if (state_->sink == nullptr) return EventResult::byDefault();
+        event.window = handleOf(state_->window);
+        return state_->sink->windowProc(event);
+    };
+    while (!state_->quit) {
+        int timeout = 100;
+        if (state_->timerPeriod != 0) {
+            const auto wait = static_cast<std::int32_t>(state_->nextTimer - tickCount());
+            timeout = wait < 0 ? 0 : wait;
+        }
+        SDL_Event sdl;
+        if (SDL_WaitEventTimeout(&sdl, timeout) == 1) {
+            do {
+                for (const WindowEvent& event : translateSdlEvent(sdl)) {
+                    const EventResult result = deliver(event);
+                    // The default handling of a close request destroys the window.
+                    if (event.type == EventType::Close && result.useDefault) destroyWindow(handleOf(state_->window));
+                    if (state_->quit) break;
+                }
+            } while (!state_->quit && SDL_PollEvent(&sdl) == 1);
+        }
+        if (state_->quit) break;
+        if (state_->timerPeriod != 0 && static_cast<std::int32_t>(tickCount() - state_->nextTimer) >= 0) {
+            // Timer messages merge when a tick takes long: the next one sees a larger elapsed time.
+            state_->nextTimer = tickCount() + state_->timerPeriod;
+            WindowEvent timer;
+            timer.type = EventType::Timer;
+            timer.timerId = 1;
+            deliver(timer);
+        }
+        if (state_->dirty && state_->window != nullptr && !state_->quit) updateWindow(handleOf(state_->window));
+        if (state_->window == nullptr && !state_->quit) break;
+    }
+    return state_->quitCode;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The system's texts are wide strings with 16-bit code units on every platform, so that digests,
+// reports and saves come out byte-identical on both builds.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using WideString = std::u16string;
+using WideStringView = std::u16string_view;
+
+namespace platform {
+
+// UTF-16 to UTF-8; nothing when the text holds an unpaired surrogate.
+std::optional<std::string> utf16ToUtf8(WideStringView text);
+// UTF-8 to UTF-16; invalid sequences become U+FFFD.
+WideString utf8ToUtf16(std::string_view text);
+
+std::filesystem::path pathFromWide(WideStringView text);
+WideString wideFromPath(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The Windows backend: USER/GDI window, GDI painting of the frame, the system clock and console.
+#include <exception>
+#include <memory>
+
+#include "platform/host.h"
+
+namespace platform {
+
+class Win32Host final : public Host {
+public:
+    explicit Win32Host(void* instance);
+    ~Win32Host() override;
+
+    void makeDpiAware() override;
+    std::filesystem::path executableDirectory() override;
+    std::filesystem::path currentDirectory() override;
+    std::uint32_t processId() override;
+    std::uint32_t tickCount() override;
+    LocalTime localTime() override;
+    void showErrorBox(WideStringView title, WideStringView text) override;
+    bool attachStandardOutput(WideStringView consoleTitle) override;
+    void writeStandardOutput(WideStringView line) override;
+    RegisterResult registerMainWindowClass(WideStringView className, int iconResource) override;
+    WindowHandle createMainWindow(WideStringView className, WideStringView title, std::int32_t clientWidth,
+                                  std::int32_t clientHeight, WindowEventSink* sink) override;
+    void setSmallIcon(WindowHandle window, int iconResource) override;
+    void showWindow(WindowHandle window, int showCommand) override;
+    void updateWindow(WindowHandle window) override;
+    bool startTimer(WindowHandle window, std::uint32_t id, std::uint32_t periodMs) override;
+    void invalidate(WindowHandle window) override;
+    void destroyWindow(WindowHandle window) override;
+    ClientSize clientSize(WindowHandle window) override;
+    void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars, const PixelRect& layout,
+                    const FramePixels& frame) override;
+    void detach(WindowEventSink* sink) override;
+    void postQuit(int exitCode) override;
+    int runMessageLoop() override;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

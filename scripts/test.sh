@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native debug build (sanitizers, warnings as errors) and the
+# Windows cross-build, whose tests run under wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+ctest --preset ci
+
+# The Windows tests run under wine with a prefix inside the build tree and one persistent server.
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+export WINEPREFIX="$PWD/build/windows/wineprefix"
+export WINEDEBUG=-all,err+module
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1 || true
+wine wineboot --init </dev/null >/dev/null 2>&1 || true
+status=0
+ctest --preset windows || status=$?
+wineserver -k >/dev/null 2>&1 || true
+exit $status

@@ -1,0 +1,28 @@
+#include "shell/app.h"
+
+#include "gamedata/byte_strings.h"
+
+App::App(platform::Host& hostRef, std::filesystem::path root)
+    : host(hostRef),
+      debugLog(hostRef),
+      battleViewport(makeBattleGlViewport()),
+      resourceRoot(std::move(root)),
+      executableDirectory(hostRef.executableDirectory()),
+      // The splash timer counts from the App's construction, as the old program's did.
+      screenEnteredAt(hostRef.tickCount()) {}
+
+App::~App() {
+    // No window message may reach an App that is going away.
+    host.detach(this);
+    releaseMouselook();
+    if (battleViewport) battleViewport->destroy();
+    log(u"Audio exit music: " + widenBytes(music.statusText()));
+    log(u"Audio exit speaker: " + widenBytes(speaker.statusText()));
+    debugLog.close();
+    destroyBattleGlViewport(battleViewport);
+}
+
+std::uint64_t App::biosTicksSinceMidnight() {
+    if (!originalFilesAccepted) return 0;
+    return biosTicksFromLocalTime(true, host.localTime());
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The one top-level object of the program: it owns all state and most operations are its methods.
+// Methods that belong to a subsystem live in that subsystem's folder, in files named app_*.cpp.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/music_player.h"
+#include "audio/speaker_player.h"
+#include "campaign/campaign_message.h"
+#include "launch/battle_context.h"
+#include "launch/campaign_battle_outcome.h"
+#include "platform/host.h"
+#include "platform/wide_string.h"
+#include "presentation/battle_gl_viewport.h"
+#include "screens/frame_buffer.h"
+#include "shell/debug_log.h"
+#include "shell/frame_layout.h"
+#include "shell/preferences.h"
+#include "shell/screen_cursors.h"
+#include "shell/screen_id.h"
+
+inline constexpr std::uint64_t kBattleRuntimeAbiTag = 0x666CC492E5970E43ull;
+inline constexpr int kIconResource = 101;
+inline constexpr std::uint32_t kMainTimerId = 1;
+inline constexpr std::uint32_t kMainTimerPeriodMs = 16;
+inline constexpr WideStringView kWindowClassName = u"QZMainRecompWindow";
+inline constexpr WideStringView kWindowTitle = u"Torvanet: Vessaly";
+
+// The mech lab's ambient animation: pauses and phases by the phase counter modulo 4.
+struct MechLabAmbientTimer {
+    bool active = false;
+    std::uint32_t nextStart = 0;
+    std::uint32_t phaseStart = 0;
+    std::uint32_t phaseLength = 1200;
+    std::uint32_t counter = 0;
+};
+
+class App final : public platform::WindowEventSink {
+public:
+    App(platform::Host& host, std::filesystem::path resourceRoot);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Start-up: true when the window is up and the timer runs; false after a box said why not.
+    bool initialize(int showCommand);
+
+    // Window procedure and the timer loop.
+    platform::EventResult windowProc(const platform::WindowEvent& event) override;
+    void timerTick();
+    void updateScreenTimers(std::uint32_t now);
+    void paint();
+    bool clientToFramePoint(std::int32_t cx, std::int32_t cy, std::int32_t& fx, std::int32_t& fy);
+    FrameRect currentFrameLayout();
+
+    // Screen switch.
+    void setScreen(ScreenId id, bool fanfare);
+    void returnToMainMenu(bool allowStoryPrompt);
+    void leaveMissionDebrief();
+    void showCampaignMessage(std::vector<CampaignMessagePage> pages, std::int32_t backdropKind, ScreenId returnScreen,
+                             StoryActionId followUpAction);
+    void clearCampaignMessage();
+    bool hasPendingCampaignMessage() const;
+
+    std::uint64_t biosTicksSinceMidnight();
+    void log(WideStringView text) { debugLog.write(text); }
+
+    // Operations of other subsystems that the shell calls.
+    void loadGameResources();
+    void seedCampaignRng(std::uint64_t seed);
+    void applyWindowMode();
+    void toggleWindowMode();
+    void renderFrame();
+    void placeBattleViewport();
+    bool handleCommandMapMouse(std::int32_t x, std::int32_t y, int button);
+    void captureMouseForMouselook();
+    void releaseMouselook();
+    void handleRawMouse(const platform::RawMouse& raw);
+    void handleKeyDown(std::uint32_t virtualKey);
+    void handleChar(std::uint32_t character);
+    void handleMouseClick(std::int32_t x, std::int32_t y, bool right);
+    void startBattleRuntime();
+    void runBattleTicks(std::uint32_t now);
+    void completeTravel();
+    bool runArrivalEncounters();
+    bool tryMainMenuStoryPrompt();
+    void transferBattleStateToCampaign();
+    void clearRepairAvailability();
+    bool currentPlanetFlag() const;
+    void requireMarket();
+    void clampMarketListView();
+    bool hasActiveContract() const;
+    std::size_t contractOfferCount() const;
+    std::size_t mechCount() const;
+    std::size_t planetCount() const;
+    std::size_t marketListingCount() const;
+
+    platform::Host& host;
+
+    // Shell members.
+    DebugLog debugLog;
+    bool consoleOpen = false;
+    bool swallowConsoleChar = false;
+    WideString consoleLine;
+    int showCommand = 0;
+    platform::WindowHandle window = nullptr;
+    bool mouselookEnabled = false;
+    bool mouselookCaptured = false;
+    bool inSizeMove = false;
+    bool mouseFireHeld = false;
+    bool mouseSalvoHeld = false;
+    bool mouseAimKeyPulse = false;
+    bool mouseFirePressed = false;
+    double mouselookYaw = 0.0;
+    double mouselookPitch = 0.0;
+    std::int32_t lastAbsoluteMouseX = 0;
+    std::int32_t lastAbsoluteMouseY = 0;
+    bool absoluteMouseSeen = false;
+    Preferences preferences;
+    std::filesystem::path preferencesPath;
+    bool applyingWindowMode = false;
+    bool preferencesSaveFailed = false;
+    bool keyIsRepeat = false;
+    std::int32_t lastMouseX = 0;
+    std::int32_t lastMouseY = 0;
+    bool lastMouseValid = false;
+    std::unique_ptr<BattleGlViewport> battleViewport;
+
+    // Resource and presentation members.
+    std::filesystem::path resourceRoot;
+    std::filesystem::path executableDirectory;
+    FrameBuffer frame;
+    bool originalFilesAccepted = false;
+    WideString screenNotice;
+
+    // Campaign and battle members.
+    bool battlePending = false;
+    bool finalBattlePending = false;
+    CampaignBattleOutcome battleOutcome;
+    BattleContext battleContext;
+    DebriefKind debriefKind = DebriefKind::Victory;
+    std::vector<CampaignMessagePage> messagePages;
+    std::uint32_t messagePageIndex = 0;
+    std::uint32_t messageChoiceIndex = 0;
+    std::int32_t backdropKind = 0;
+    ScreenId returnScreen = ScreenId::MainMenu;
+    StoryActionId followUpAction = 0;
+    std::uint8_t unpaidCrewNotice = 0;  // 0 none, 1 not paid this month, 2 second month in a row
+    std::vector<WideString> debriefLines;
+    WideString statusLine;
+    ScreenId screen = ScreenId::PelmoraSplash;
+    std::uint32_t screenEnteredAt = 0;
+    ScreenCursors cursors;
+    std::uint32_t endingPage = 0;
+    MechLabAmbientTimer mechLabAmbient;
+    bool soundEnabled = true;
+    qz::audio::MusicPlayer music;
+    qz::audio::SpeakerPlayer speaker;
+};

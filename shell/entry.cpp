@@ -1,0 +1,64 @@
+#include "shell/entry.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "battle/runtime_abi.h"
+#include "gamedata/byte_strings.h"
+#include "platform/file_system.h"
+#include "shell/app.h"
+#include "shell/verification.h"
+
+namespace {
+
+bool qualifiesAsRoot(const std::filesystem::path& candidate) {
+    // The "Original" test is an ordinary, case-sensitive path comparison.
+    if (candidate.filename() == "Original" &&
+        platform::fileStatus(candidate).kind == platform::FileKind::Directory) {
+        return true;
+    }
+    for (const ExpectedFile& row : expectedOriginalFiles()) {
+        if (platform::fileStatus(platform::findFile(candidate, row.name)).kind == platform::FileKind::Regular) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path resolveResourceRoot(const std::filesystem::path& exe, const std::filesystem::path& current) {
+    const std::filesystem::path candidates[] = {
+        exe,
+        exe / "Original",
+        current,
+        current / "Original",
+        exe.parent_path() / "Original",
+        exe.parent_path().parent_path() / "Original",
+    };
+    for (const std::filesystem::path& candidate : candidates) {
+        if (qualifiesAsRoot(candidate)) return candidate;
+    }
+    return exe / "Original";
+}
+
+int runProgram(platform::Host& host, int showCommand) {
+    host.makeDpiAware();
+    try {
+        if (qz::battle::battleRuntimeAbiTag() != kBattleRuntimeAbiTag) {
+            throw std::runtime_error("battle runtime ABI mismatch; perform a clean rebuild");
+        }
+        const std::filesystem::path root = resolveResourceRoot(host.executableDirectory(), host.currentDirectory());
+        int exitCode = 0;
+        {
+            App app(host, root);
+            if (!app.initialize(showCommand)) return 1;
+            exitCode = host.runMessageLoop();
+        }
+        return exitCode;
+    } catch (const std::exception& error) {
+        host.showErrorBox(kWindowTitle, u"Fatal error: " + widenBytes(std::string_view(error.what())));
+        return 1;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The screens' cursors and sub-modes that the screen switch resets or clamps on entry.
+#include <cstdint>
+
+#include "platform/wide_string.h"
+
+struct ScreenCursors {
+    std::uint32_t mainMenuCursor = 4;
+    std::uint32_t contractMenuCursor = 0;
+    std::uint32_t negotiationButton = 0;
+    std::uint32_t selectedOffer = 0;
+    std::uint32_t ammoCursor = 0;
+    std::uint32_t mechCursor = 0;
+    std::uint32_t statusCursor = 0;
+    std::uint32_t reloadCursor = 0;
+    std::uint32_t sellCursor = 0;
+    std::uint32_t marketCursor = 0;
+    std::uint32_t marketMenuCursor = 0;
+    std::uint32_t recruitBoardPosition = 0;
+    std::uint32_t crewMode = 0;
+    std::uint32_t crewSlotCursor = 4;
+    std::uint32_t crewMechChoice = 0;
+    std::int32_t starmapButtonCursor = -1;
+    std::uint32_t starmapMode = 0;
+    std::uint32_t travelOptionCursor = 0;
+    std::uint32_t destinationCursor = 0;
+    bool searchActive = false;
+    WideString searchText;
+    std::int32_t starmapPlanetCursor = 0;
+    std::int32_t starmapSelectedPlanet = -1;
+    std::uint32_t stubOptionCursor = 0;
+};

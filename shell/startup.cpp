@@ -1,0 +1,68 @@
+#include <fstream>
+
+#include "gamedata/byte_strings.h"
+#include "shell/app.h"
+#include "shell/verification.h"
+
+namespace {
+
+constexpr WideStringView kFilesBoxTitle = u"Torvanet: Vessaly - original game files";
+
+bool writeReport(const std::filesystem::path& path, const std::string& report) {
+    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) return false;
+    file.write(report.data(), static_cast<std::streamsize>(report.size()));
+    file.flush();
+    return file.good();
+}
+
+}  // namespace
+
+bool App::initialize(int show) {
+    showCommand = show;
+    debugLog.open(executableDirectory);
+    log(buildTimestampLine());
+    log(u"Application initialize. Resource root: " + platform::wideFromPath(resourceRoot));
+
+    const ResourceCheckResult check = checkOriginalResources(resourceRoot);
+    const std::string report = writeResourceCheckReport(check);
+    const bool reportWritten = writeReport(executableDirectory / "resource-check.txt", report);
+    log(widenBytes(report));
+    if (!check.good()) {
+        WideString message = resourceCheckMessage(check);
+        if (!reportWritten) message += u"\n\nCould not write the report. Move the game to a writable folder.";
+        host.showErrorBox(kFilesBoxTitle, message);
+        return false;
+    }
+
+    originalFilesAccepted = true;
+    seedCampaignRng(biosTicksSinceMidnight());
+    loadGameResources();
+
+    preferencesPath = (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
+                      "qzvald.ini";
+    preferences = loadPreferences(preferencesPath);
+    mouselookEnabled = preferences.mouselook;
+
+    if (host.registerMainWindowClass(kWindowClassName, kIconResource) == platform::RegisterResult::Failed) {
+        host.showErrorBox(kWindowTitle, u"Unable to register window class.");
+        return false;
+    }
+    window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, this);
+    if (window == nullptr) {
+        host.showErrorBox(kWindowTitle, u"Unable to create window.");
+        return false;
+    }
+    host.setSmallIcon(window, kIconResource);
+    applyWindowMode();
+
+    music.start(resourceRoot, executableDirectory);
+    speaker.start(resourceRoot);
+    log(widenBytes(music.statusText()));
+    log(widenBytes(speaker.statusText()));
+
+    host.showWindow(window, showCommand);
+    host.updateWindow(window);
+    host.startTimer(window, kMainTimerId, kMainTimerPeriodMs);
+    return true;
+}

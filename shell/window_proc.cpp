@@ -1,0 +1,206 @@
+#include <algorithm>
+#include <array>
+
+#include "platform/keys.h"
+#include "shell/app.h"
+
+using platform::EventResult;
+using platform::EventType;
+
+namespace {
+
+// Mech-lab ambient animation, indexed by the phase counter modulo 4.
+constexpr std::array<std::uint32_t, 4> kAmbientPause = {2200, 3100, 3900, 2600};
+constexpr std::array<std::uint32_t, 4> kAmbientLength = {1200, 1500, 1800, 1350};
+
+}  // namespace
+
+EventResult App::windowProc(const platform::WindowEvent& event) {
+    switch (event.type) {
+        case EventType::Destroy:
+            releaseMouselook();
+            if (battleViewport) battleViewport->destroy();
+            host.postQuit(0);
+            return EventResult::handled();
+        case EventType::Move:
+            captureMouseForMouselook();
+            return EventResult::handled();
+        case EventType::Size:
+            mouselookYaw = 0.0;
+            mouselookPitch = 0.0;
+            mouseFireHeld = false;
+            mouseSalvoHeld = false;
+            mouseAimKeyPulse = false;
+            mouseFirePressed = false;
+            absoluteMouseSeen = false;
+            placeBattleViewport();
+            captureMouseForMouselook();
+            host.invalidate(window);
+            return EventResult::handled();
+        case EventType::Paint:
+            paint();
+            return EventResult::handled();
+        case EventType::EraseBackground:
+            return EventResult::handled(1);  // painting covers every pixel
+        case EventType::ActivateApp:
+            if (event.active) {
+                captureMouseForMouselook();
+            } else {
+                releaseMouselook();
+            }
+            return EventResult::handled();
+        case EventType::SetCursor:
+            if (mouselookCaptured && event.hitClient) return EventResult::handled(1);
+            return EventResult::byDefault();
+        case EventType::DisplayChange:
+        case EventType::DpiChanged:
+            applyWindowMode();
+            return EventResult::handled();
+        case EventType::RawInput:
+            if (mouselookCaptured && event.raw.valid) handleRawMouse(event.raw);
+            return EventResult::byDefault();
+        case EventType::KeyDown:
+            keyIsRepeat = event.repeat;
+            handleKeyDown(event.key);
+            return EventResult::handled();
+        case EventType::Char:
+            handleChar(event.key);
+            return EventResult::handled();
+        case EventType::SysKeyDown:
+            if (event.key == platform::key::Return && event.altDown) {
+                if (!event.repeat) toggleWindowMode();
+                return EventResult::handled();
+            }
+            return EventResult::byDefault();
+        case EventType::SysChar:
+            if (event.key == 13) return EventResult::handled();  // no beep for Alt+Enter
+            return EventResult::byDefault();
+        case EventType::Timer:
+            timerTick();
+            return EventResult::handled();
+        case EventType::MouseMove:
+            if (!mouselookCaptured) {
+                const auto x = static_cast<std::int16_t>(event.x);
+                const auto y = static_cast<std::int16_t>(event.y);
+                if (!(lastMouseValid && x == lastMouseX && y == lastMouseY)) {
+                    lastMouseX = x;
+                    lastMouseY = y;
+                    lastMouseValid = true;
+                    handleCommandMapMouse(x, y, 0);
+                }
+            }
+            return EventResult::handled();
+        case EventType::LeftButtonDown:
+            handleMouseClick(event.x, event.y, false);
+            return EventResult::handled();
+        case EventType::RightButtonDown:
+            handleMouseClick(event.x, event.y, true);
+            return EventResult::handled();
+        case EventType::EnterSizeMove:
+            inSizeMove = true;
+            releaseMouselook();
+            return EventResult::handled();
+        case EventType::ExitSizeMove:
+            inSizeMove = false;
+            captureMouseForMouselook();
+            return EventResult::handled();
+        default:
+            return EventResult::byDefault();
+    }
+}
+
+void App::timerTick() {
+    captureMouseForMouselook();
+    const std::uint32_t now = host.tickCount();
+    updateScreenTimers(now);
+    captureMouseForMouselook();
+    BattleContext& battle = battleContext;
+    if (battle.live && battle.hasEngagedRuntime() && battle.active) {
+        if (battle.lastPresentedTick != 0 && now - battle.lastPresentedTick < 16) {
+            renderFrame();
+            host.invalidate(window);
+            return;
+        }
+        ++battle.presentedFrames;
+        battle.lastPresentedTick = now;
+        if (battle.retreatPromptOpen) {
+            battle.interpolationFactor = 1.0;
+        } else {
+            const double elapsed = static_cast<double>(now - battle.stepClock);
+            const double interval = static_cast<double>(std::max<std::uint32_t>(1, battle.stepIntervalMs));
+            battle.interpolationFactor = std::clamp(elapsed / interval, 0.0, 1.0);
+        }
+    }
+    renderFrame();
+    placeBattleViewport();
+    host.invalidate(window);
+}
+
+void App::updateScreenTimers(std::uint32_t now) {
+    const std::uint32_t elapsed = now - screenEnteredAt;
+    switch (screen) {
+        case ScreenId::PelmoraSplash:
+            if (elapsed > 2200) setScreen(ScreenId::IntroText, true);
+            break;
+        case ScreenId::IntroText:
+            if (elapsed > 6500) setScreen(ScreenId::Title, true);
+            break;
+        case ScreenId::ContractAcceptedMessage:
+            if (elapsed > 2500) setScreen(ScreenId::MainMenu, true);
+            break;
+        case ScreenId::MechLabMenu: {
+            MechLabAmbientTimer& ambient = mechLabAmbient;
+            if (!ambient.active) {
+                if (static_cast<std::int32_t>(now - ambient.nextStart) >= 0) {
+                    ambient.active = true;
+                    ambient.phaseStart = now;
+                    ambient.phaseLength = kAmbientLength[ambient.counter % 4];
+                }
+            } else if (now - ambient.phaseStart >= ambient.phaseLength) {
+                ambient.active = false;
+                ambient.nextStart = now + kAmbientPause[ambient.counter % 4];
+                ++ambient.counter;
+            }
+            break;
+        }
+        case ScreenId::TravelRoutePreview:
+            if (elapsed > 1000) setScreen(ScreenId::TravelAnimation, true);
+            break;
+        case ScreenId::TravelAnimation:
+            if (elapsed >= 3680) {
+                if (battlePending) {
+                    startBattleRuntime();
+                    cursors.stubOptionCursor = 0;
+                    setScreen(ScreenId::MissionBattleStub, true);
+                } else {
+                    completeTravel();
+                    if (!runArrivalEncounters()) setScreen(ScreenId::MainMenu, true);
+                }
+            }
+            break;
+        case ScreenId::MissionBattleStub:
+            runBattleTicks(now);
+            break;
+        case ScreenId::CampaignEnding:
+            endingPage = std::min<std::uint32_t>(elapsed / 275, 45);
+            break;
+        default:
+            break;
+    }
+}
+
+void App::paint() {
+    const platform::ClientSize size = host.clientSize(window);
+    const FrameRect layout = frameLayout(size.width, size.height, preferences);
+    host.paintFrame(window, letterboxBars(size.width, size.height, layout), layout,
+                    platform::FramePixels{frame.pixels.data(), FrameBuffer::width, FrameBuffer::height});
+}
+
+FrameRect App::currentFrameLayout() {
+    const platform::ClientSize size = host.clientSize(window);
+    return frameLayout(size.width, size.height, preferences);
+}
+
+bool App::clientToFramePoint(std::int32_t cx, std::int32_t cy, std::int32_t& fx, std::int32_t& fy) {
+    return clientPointToFrame(currentFrameLayout(), cx, cy, fx, fy);
+}

@@ -1,0 +1,99 @@
+#include "tests/support/fake_host.h"
+
+#include <algorithm>
+
+#include "platform/wide_string.h"
+
+namespace testsupport {
+
+platform::EventResult FakeHost::send(platform::WindowEvent event) {
+    if (sink == nullptr) return platform::EventResult::byDefault();
+    event.window = windowHandle();
+    const platform::EventResult result = sink->windowProc(event);
+    if (event.type == platform::EventType::Close && result.useDefault) destroyWindow(windowHandle());
+    return result;
+}
+
+platform::EventResult FakeHost::sendTimer() {
+    platform::WindowEvent timer;
+    timer.type = platform::EventType::Timer;
+    timer.timerId = 1;
+    return send(timer);
+}
+
+bool FakeHost::hasCall(const std::string& name) const {
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
+}
+
+void FakeHost::showErrorBox(WideStringView title, WideStringView text) {
+    calls.push_back("showErrorBox");
+    messageBoxes.push_back(MessageBoxCall{WideString(title), WideString(text)});
+}
+
+platform::RegisterResult FakeHost::registerMainWindowClass(WideStringView className, int iconResource) {
+    calls.push_back("registerMainWindowClass " + platform::utf16ToUtf8(className).value_or("?") + " " +
+                    std::to_string(iconResource));
+    return registerResult;
+}
+
+platform::WindowHandle FakeHost::createMainWindow(WideStringView className, WideStringView title, std::int32_t w,
+                                                  std::int32_t h, platform::WindowEventSink* windowSink) {
+    calls.push_back("createMainWindow " + platform::utf16ToUtf8(className).value_or("?") + " " +
+                    platform::utf16ToUtf8(title).value_or("?") + " " + std::to_string(w) + "x" + std::to_string(h));
+    if (failWindowCreation) return nullptr;
+    windowCreated_ = true;
+    sink = windowSink;
+    platform::WindowEvent created;
+    created.type = platform::EventType::Create;
+    send(created);
+    return windowHandle();
+}
+
+void FakeHost::showWindow(platform::WindowHandle, int showCommand) {
+    calls.push_back("showWindow " + std::to_string(showCommand));
+}
+
+void FakeHost::updateWindow(platform::WindowHandle) {
+    calls.push_back("updateWindow");
+    platform::WindowEvent paint;
+    paint.type = platform::EventType::Paint;
+    send(paint);
+}
+
+bool FakeHost::startTimer(platform::WindowHandle, std::uint32_t id, std::uint32_t periodMs) {
+    calls.push_back("startTimer " + std::to_string(id) + " " + std::to_string(periodMs));
+    return true;
+}
+
+void FakeHost::destroyWindow(platform::WindowHandle window) {
+    if (window == nullptr || !windowCreated_) return;
+    calls.push_back("destroyWindow");
+    platform::WindowEvent destroyed;
+    destroyed.type = platform::EventType::Destroy;
+    send(destroyed);
+    windowCreated_ = false;
+    sink = nullptr;
+}
+
+void FakeHost::paintFrame(platform::WindowHandle, const std::vector<platform::PixelRect>& bars,
+                          const platform::PixelRect& layout, const platform::FramePixels& frame) {
+    paints.push_back(PaintCall{bars, layout, frame.pixels != nullptr ? frame.pixels[0] : 0u});
+}
+
+void FakeHost::detach(platform::WindowEventSink* s) {
+    if (sink == s) sink = nullptr;
+}
+
+void FakeHost::postQuit(int exitCode) {
+    calls.push_back("postQuit " + std::to_string(exitCode));
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+int FakeHost::runMessageLoop() {
+    calls.push_back("runMessageLoop");
+    if (loopScript) loopScript(*this);
+    return quitPosted ? quitCode : 0;
+}
+
+}  // namespace testsupport

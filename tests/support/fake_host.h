@@ -1,0 +1,83 @@
+#pragma once
+// A recording fake of the platform host: tests set the clock, the folders and the answers, send
+// window events to the App and read back every call it made.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace testsupport {
+
+struct MessageBoxCall {
+    WideString title;
+    WideString text;
+};
+
+struct PaintCall {
+    std::vector<platform::PixelRect> bars;
+    platform::PixelRect layout;
+    std::uint32_t firstPixel = 0;
+};
+
+class FakeHost final : public platform::Host {
+public:
+    // Settings.
+    std::filesystem::path exeDir;
+    std::filesystem::path curDir;
+    std::uint32_t now = 100000;
+    platform::LocalTime time{12, 34, 56, 789};
+    bool hasStandardOutput = false;
+    platform::RegisterResult registerResult = platform::RegisterResult::Registered;
+    bool failWindowCreation = false;
+    platform::ClientSize client{1280, 1000};
+    // The message loop: runs this script (which may send events), then returns the quit code.
+    std::function<void(FakeHost&)> loopScript;
+
+    // Records.
+    std::vector<std::string> calls;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::vector<WideString> standardOutput;
+    std::vector<PaintCall> paints;
+    int invalidations = 0;
+    bool quitPosted = false;
+    int quitCode = -1;
+    platform::WindowEventSink* sink = nullptr;
+
+    // Sends one event to the window, as the system would.
+    platform::EventResult send(platform::WindowEvent event);
+    platform::EventResult sendTimer();
+    platform::WindowHandle windowHandle() const { return windowCreated_ ? const_cast<int*>(&windowToken_) : nullptr; }
+    bool hasCall(const std::string& name) const;
+
+    void makeDpiAware() override { calls.push_back("makeDpiAware"); }
+    std::filesystem::path executableDirectory() override { return exeDir; }
+    std::filesystem::path currentDirectory() override { return curDir; }
+    std::uint32_t processId() override { return 4242; }
+    std::uint32_t tickCount() override { return now; }
+    platform::LocalTime localTime() override { return time; }
+    void showErrorBox(WideStringView title, WideStringView text) override;
+    bool attachStandardOutput(WideStringView) override { return hasStandardOutput; }
+    void writeStandardOutput(WideStringView line) override { standardOutput.emplace_back(line); }
+    platform::RegisterResult registerMainWindowClass(WideStringView className, int iconResource) override;
+    platform::WindowHandle createMainWindow(WideStringView className, WideStringView title, std::int32_t w,
+                                            std::int32_t h, platform::WindowEventSink* windowSink) override;
+    void setSmallIcon(platform::WindowHandle, int) override { calls.push_back("setSmallIcon"); }
+    void showWindow(platform::WindowHandle, int showCommand) override;
+    void updateWindow(platform::WindowHandle window) override;
+    bool startTimer(platform::WindowHandle, std::uint32_t id, std::uint32_t periodMs) override;
+    void invalidate(platform::WindowHandle) override { ++invalidations; }
+    void destroyWindow(platform::WindowHandle window) override;
+    platform::ClientSize clientSize(platform::WindowHandle) override { return client; }
+    void paintFrame(platform::WindowHandle, const std::vector<platform::PixelRect>& bars,
+                    const platform::PixelRect& layout, const platform::FramePixels& frame) override;
+    void detach(platform::WindowEventSink* s) override;
+    void postQuit(int exitCode) override;
+    int runMessageLoop() override;
+
+private:
+    bool windowCreated_ = false;
+    int windowToken_ = 0;
+};
+
+}  // namespace testsupport
