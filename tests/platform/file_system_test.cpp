@@ -1,1 +1,58 @@
 #include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using platform::FileKind;
+
+TEST(FileSystem, StatusKinds) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "file.bin", "x");
+    std::filesystem::create_directory(folder / "dir");
+    EXPECT_EQ(platform::fileStatus(folder / "file.bin").kind, FileKind::Regular);
+    EXPECT_EQ(platform::fileStatus(folder / "dir").kind, FileKind::Directory);
+    EXPECT_EQ(platform::fileStatus(folder / "none").kind, FileKind::Missing);
+    // A folder missing on the way is absence, not an error.
+    EXPECT_EQ(platform::fileStatus(folder / "none" / "deeper").kind, FileKind::Missing);
+    // A regular file used as a folder is absence too (Windows: path not found).
+    EXPECT_EQ(platform::fileStatus(folder / "file.bin" / "x").kind, FileKind::Missing);
+}
+
+TEST(FileSystem, FileSize) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "five.bin", "12345");
+    std::string error;
+    EXPECT_EQ(platform::fileSize(folder / "five.bin", error), std::optional<std::uint64_t>(5));
+    EXPECT_FALSE(platform::fileSize(folder / "none.bin", error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(FileSystem, FindFileIgnoresLetterCaseLikeWindows) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "exact.bin", "e");
+    EXPECT_EQ(platform::findFile(folder.path(), "exact.bin"), folder / "exact.bin");
+    EXPECT_EQ(platform::findFile(folder.path(), "absent.bin"), folder / "absent.bin");
+#ifndef _WIN32
+    testsupport::writeFile(folder / "qz_main.exe", "a");
+    testsupport::writeFile(folder / "Qz_Main.Exe", "b");
+    // The first match in byte order wins when several names differ only in case.
+    EXPECT_EQ(platform::findFile(folder.path(), "QZ_MAIN.EXE"), folder / "Qz_Main.Exe");
+    EXPECT_EQ(platform::findFile(folder.path(), "EXACT.BIN"), folder / "exact.bin");
+#endif
+}
+
+TEST(FileSystem, ReplaceFileOverwritesTheTarget) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "target", "old");
+    testsupport::writeFile(folder / "target.tmp", "new");
+    std::string error;
+    ASSERT_TRUE(platform::replaceFile(folder / "target.tmp", folder / "target", error)) << error;
+    EXPECT_EQ(testsupport::readFile(folder / "target"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder / "target.tmp"));
+    EXPECT_FALSE(platform::replaceFile(folder / "absent", folder / "target", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
