@@ -18,7 +18,13 @@ if [ -z "$root" ]; then
     mkdir -p "$root"
   fi
 fi
+program="$PWD/$build/Torvanet"
 # The program looks for its files beside itself and in the current folder: start it from the
-# folder above the chosen resource folder.
-cd "$(dirname "$root")"
-exec "$OLDPWD/$build/Torvanet"
+# folder above a folder named Original, else from the folder itself.
+root="$(cd "$root" && pwd)"
+if [ "$(basename "$root")" = "Original" ]; then
+  cd "$(dirname "$root")"
+else
+  cd "$root"
+fi
+exec "$program"
