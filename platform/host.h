@@ -35,6 +35,12 @@ struct ClientSize {
 
 enum class RegisterResult { Registered, AlreadyExists, Failed };
 
+// The monitor nearest to a window: its full rectangle and its work area (without the taskbar).
+struct MonitorArea {
+    PixelRect monitor;
+    PixelRect work;
+};
+
 // The frame that painting shows: 320 x 200 pixels of 0xFFRRGGBB, row after row, top row first.
 struct FramePixels {
     const std::uint32_t* pixels = nullptr;
@@ -79,6 +85,28 @@ public:
     // Fills each bar with black and stretches the frame into `layout` without smoothing.
     virtual void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars,
                             const PixelRect& layout, const FramePixels& frame) = 0;
+    // Window modes.
+    virtual bool windowVisible(WindowHandle window) = 0;
+    virtual bool windowMinimized(WindowHandle window) = 0;
+    virtual bool windowMaximized(WindowHandle window) = 0;
+    virtual void restoreWindow(WindowHandle window) = 0;
+    virtual bool isForegroundRoot(WindowHandle window) = 0;  // the window is the root of the foreground window
+    virtual MonitorArea nearestMonitor(WindowHandle window) = 0;
+    // The outer size of a window of the given mode around a client area, at the window's DPI.
+    virtual ClientSize outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
+                                          std::int32_t clientHeight) = 0;
+    // Sets the style of the mode (keeping the visible bit) and moves and sizes the window to `outer`,
+    // with the frame recomputed, without activating it or changing its z-order.
+    virtual void setWindowFrame(WindowHandle window, bool fullscreen, const PixelRect& outer) = 0;
+
+    // Mouse look: raw mouse input to the window, the cursor confined and hidden.
+    virtual bool registerRawMouse(WindowHandle window) = 0;
+    virtual void unregisterRawMouse() = 0;
+    virtual bool confineCursorToClient(WindowHandle window) = 0;
+    virtual void freeCursor() = 0;
+    virtual void setCursorVisible(bool visible) = 0;  // visible: the system arrow
+    virtual ClientSize desktopSize(bool virtualDesktop) = 0;
+
     // Stops every further event to `sink` (it is being destroyed).
     virtual void detach(WindowEventSink* sink) = 0;
 

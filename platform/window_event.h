@@ -36,10 +36,13 @@ enum class EventType {
 struct RawMouse {
     bool valid = false;  // the raw-input read succeeded and the record is of the mouse type
     bool absolute = false;
+    bool virtualDesktop = false;  // absolute positions span the virtual desktop
     std::int32_t x = 0;  // relative motion, or the absolute position
     std::int32_t y = 0;
-    std::uint16_t buttonFlags = 0;
-    std::int16_t wheelDelta = 0;
+    bool leftDown = false;
+    bool leftUp = false;
+    bool rightDown = false;
+    bool rightUp = false;
 };
 
 struct WindowEvent {

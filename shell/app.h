@@ -73,6 +73,13 @@ public:
     void seedCampaignRng(std::uint64_t seed);
     void applyWindowMode();
     void toggleWindowMode();
+    void cycleResolution(std::int32_t step);
+    bool mouselookAllowed() const;
+    void toggleMouselook();
+    void resetMouselookInput();
+    void foldRawMouse(const platform::RawMouse& raw);  // motion and buttons of one record
+    void savePreferencesNow();
+    bool snapshotAllowsMouselook() const;
     void renderFrame();
     void placeBattleViewport();
     bool handleCommandMapMouse(std::int32_t x, std::int32_t y, int button);

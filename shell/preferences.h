@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/wide_string.h"
 
 struct ResolutionPreset {
     std::int32_t width = 0;
@@ -23,10 +27,23 @@ inline constexpr std::array<ResolutionPreset, 8> kResolutionPresets = {{
 // The preset of `index`, clamped to 0..7.
 const ResolutionPreset& resolutionPreset(std::int32_t index);
 
+// "AUTO", or width, capital X, height.
+WideString resolutionLabel(std::int32_t index);
+
 struct Preferences {
     std::int32_t resolutionIndex = 0;
     bool fullscreen = false;
     bool mouselook = false;
 };
 
+std::string trimAsciiSpace(std::string_view text);
+
+// The exact bytes that savePreferences writes.
+std::string preferencesText(const Preferences& preferences);
+
+// Never fails: a missing or unreadable file gives the defaults.
 Preferences loadPreferences(const std::filesystem::path& path);
+
+// Writes "<path>.tmp.<pid>" and renames it over the path; on failure the old file is untouched and
+// no temporary file is left.
+bool savePreferences(const std::filesystem::path& path, const Preferences& preferences, std::uint32_t processId);

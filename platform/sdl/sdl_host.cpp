@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -248,6 +249,76 @@ void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, con
         glDisable(GL_TEXTURE_2D);
     }
     SDL_GL_SwapWindow(state_->window);
+}
+
+namespace {
+SDL_Window* sdlWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+bool hasFlag(WindowHandle window, Uint32 flag) {
+    return window != nullptr && (SDL_GetWindowFlags(sdlWindow(window)) & flag) != 0;
+}
+PixelRect rectOf(const SDL_Rect& r) { return PixelRect{r.x, r.y, r.w, r.h}; }
+}  // namespace
+
+bool SdlHost::windowVisible(WindowHandle window) { return hasFlag(window, SDL_WINDOW_SHOWN); }
+
+bool SdlHost::windowMinimized(WindowHandle window) { return hasFlag(window, SDL_WINDOW_MINIMIZED); }
+
+bool SdlHost::windowMaximized(WindowHandle window) { return hasFlag(window, SDL_WINDOW_MAXIMIZED); }
+
+void SdlHost::restoreWindow(WindowHandle window) { SDL_RestoreWindow(sdlWindow(window)); }
+
+bool SdlHost::isForegroundRoot(WindowHandle window) { return hasFlag(window, SDL_WINDOW_INPUT_FOCUS); }
+
+MonitorArea SdlHost::nearestMonitor(WindowHandle window) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow(window)));
+    SDL_Rect full{0, 0, 1280, 1000};
+    SDL_GetDisplayBounds(display, &full);
+    SDL_Rect work = full;
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = full;
+    return MonitorArea{rectOf(full), rectOf(work)};
+}
+
+ClientSize SdlHost::outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
+                                       std::int32_t clientHeight) {
+    if (fullscreen) return ClientSize{clientWidth, clientHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    return ClientSize{clientWidth + left + right, clientHeight + top + bottom};
+}
+
+void SdlHost::setWindowFrame(WindowHandle window, bool fullscreen, const PixelRect& outer) {
+    SDL_Window* w = sdlWindow(window);
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        SDL_SetWindowSize(w, std::max(1, outer.width - left - right), std::max(1, outer.height - top - bottom));
+        SDL_SetWindowPosition(w, outer.x + left, outer.y + top);
+    }
+    state_->dirty = true;
+}
+
+bool SdlHost::registerRawMouse(WindowHandle) { return SDL_SetRelativeMouseMode(SDL_TRUE) == 0; }
+
+void SdlHost::unregisterRawMouse() { SDL_SetRelativeMouseMode(SDL_FALSE); }
+
+bool SdlHost::confineCursorToClient(WindowHandle window) {
+    SDL_SetWindowGrab(sdlWindow(window), SDL_TRUE);
+    return true;
+}
+
+void SdlHost::freeCursor() {
+    if (state_->window != nullptr) SDL_SetWindowGrab(state_->window, SDL_FALSE);
+}
+
+void SdlHost::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+ClientSize SdlHost::desktopSize(bool) {
+    SDL_Rect full{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &full);
+    return ClientSize{full.w, full.h};
 }
 
 void SdlHost::detach(WindowEventSink* sink) {

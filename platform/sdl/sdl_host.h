@@ -34,6 +34,21 @@ public:
     ClientSize clientSize(WindowHandle window) override;
     void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars, const PixelRect& layout,
                     const FramePixels& frame) override;
+    bool windowVisible(WindowHandle window) override;
+    bool windowMinimized(WindowHandle window) override;
+    bool windowMaximized(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+    bool isForegroundRoot(WindowHandle window) override;
+    MonitorArea nearestMonitor(WindowHandle window) override;
+    ClientSize outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
+                                  std::int32_t clientHeight) override;
+    void setWindowFrame(WindowHandle window, bool fullscreen, const PixelRect& outer) override;
+    bool registerRawMouse(WindowHandle window) override;
+    void unregisterRawMouse() override;
+    bool confineCursorToClient(WindowHandle window) override;
+    void freeCursor() override;
+    void setCursorVisible(bool visible) override;
+    ClientSize desktopSize(bool virtualDesktop) override;
     void detach(WindowEventSink* sink) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;

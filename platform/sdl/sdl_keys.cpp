@@ -113,7 +113,22 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
             out.push_back(event);
             break;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
             if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT) break;
+            if (SDL_GetRelativeMouseMode() == SDL_TRUE) {
+                // Windows reports the buttons in the raw mouse records as well.
+                WindowEvent raw;
+                raw.type = EventType::RawInput;
+                raw.raw.valid = true;
+                const bool left = sdl.button.button == SDL_BUTTON_LEFT;
+                const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+                raw.raw.leftDown = left && down;
+                raw.raw.leftUp = left && !down;
+                raw.raw.rightDown = !left && down;
+                raw.raw.rightUp = !left && !down;
+                out.push_back(raw);
+            }
+            if (sdl.type == SDL_MOUSEBUTTONUP) break;
             event.type = sdl.button.button == SDL_BUTTON_LEFT ? EventType::LeftButtonDown : EventType::RightButtonDown;
             event.x = static_cast<std::int16_t>(sdl.button.x);
             event.y = static_cast<std::int16_t>(sdl.button.y);

@@ -55,8 +55,12 @@ WindowEvent translate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, boo
                 event.raw.absolute = (record.data.mouse.usFlags & MOUSE_MOVE_ABSOLUTE) != 0;
                 event.raw.x = record.data.mouse.lLastX;
                 event.raw.y = record.data.mouse.lLastY;
-                event.raw.buttonFlags = record.data.mouse.usButtonFlags;
-                event.raw.wheelDelta = static_cast<std::int16_t>(record.data.mouse.usButtonData);
+                event.raw.virtualDesktop = (record.data.mouse.usFlags & MOUSE_VIRTUAL_DESKTOP) != 0;
+                const USHORT buttons = record.data.mouse.usButtonFlags;
+                event.raw.leftDown = (buttons & RI_MOUSE_LEFT_BUTTON_DOWN) != 0;
+                event.raw.leftUp = (buttons & RI_MOUSE_LEFT_BUTTON_UP) != 0;
+                event.raw.rightDown = (buttons & RI_MOUSE_RIGHT_BUTTON_DOWN) != 0;
+                event.raw.rightUp = (buttons & RI_MOUSE_RIGHT_BUTTON_UP) != 0;
             }
             break;
         }
@@ -275,6 +279,96 @@ void Win32Host::paintFrame(WindowHandle window, const std::vector<PixelRect>& bl
                       frame.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(hwnd, &paint);
+}
+
+bool Win32Host::windowVisible(WindowHandle window) { return IsWindowVisible(static_cast<HWND>(window)) != 0; }
+
+bool Win32Host::windowMinimized(WindowHandle window) { return IsIconic(static_cast<HWND>(window)) != 0; }
+
+bool Win32Host::windowMaximized(WindowHandle window) { return IsZoomed(static_cast<HWND>(window)) != 0; }
+
+void Win32Host::restoreWindow(WindowHandle window) { ShowWindow(static_cast<HWND>(window), SW_RESTORE); }
+
+bool Win32Host::isForegroundRoot(WindowHandle window) {
+    HWND foreground = GetForegroundWindow();
+    return foreground != nullptr && GetAncestor(foreground, GA_ROOT) == static_cast<HWND>(window);
+}
+
+MonitorArea Win32Host::nearestMonitor(WindowHandle window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(static_cast<HWND>(window), MONITOR_DEFAULTTONEAREST), &info);
+    auto rect = [](const RECT& r) { return PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+    return MonitorArea{rect(info.rcMonitor), rect(info.rcWork)};
+}
+
+namespace {
+DWORD styleOf(bool fullscreen) { return (fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN; }
+}  // namespace
+
+ClientSize Win32Host::outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
+                                         std::int32_t clientHeight) {
+    RECT rect{0, 0, clientWidth, clientHeight};
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+    auto dpiFor = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    if (adjust != nullptr && dpiFor != nullptr) {
+        adjust(&rect, styleOf(fullscreen), FALSE, 0, dpiFor(static_cast<HWND>(window)));
+    } else {
+        AdjustWindowRect(&rect, styleOf(fullscreen), FALSE);
+    }
+    return ClientSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Win32Host::setWindowFrame(WindowHandle window, bool fullscreen, const PixelRect& outer) {
+    HWND hwnd = static_cast<HWND>(window);
+    const LONG_PTR visible = GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, visible | static_cast<LONG_PTR>(styleOf(fullscreen)));
+    SetWindowPos(hwnd, nullptr, outer.x, outer.y, outer.width, outer.height,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+bool Win32Host::registerRawMouse(WindowHandle window) {
+    RAWINPUTDEVICE device{};
+    device.usUsagePage = 1;
+    device.usUsage = 2;
+    device.dwFlags = 0;
+    device.hwndTarget = static_cast<HWND>(window);
+    return RegisterRawInputDevices(&device, 1, sizeof(device)) != 0;
+}
+
+void Win32Host::unregisterRawMouse() {
+    RAWINPUTDEVICE device{};
+    device.usUsagePage = 1;
+    device.usUsage = 2;
+    device.dwFlags = RIDEV_REMOVE;
+    device.hwndTarget = nullptr;
+    RegisterRawInputDevices(&device, 1, sizeof(device));
+}
+
+bool Win32Host::confineCursorToClient(WindowHandle window) {
+    HWND hwnd = static_cast<HWND>(window);
+    RECT client{};
+    if (!GetClientRect(hwnd, &client)) return false;
+    POINT topLeft{client.left, client.top};
+    POINT bottomRight{client.right, client.bottom};
+    if (!ClientToScreen(hwnd, &topLeft) || !ClientToScreen(hwnd, &bottomRight)) return false;
+    RECT screen{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return ClipCursor(&screen) != 0;
+}
+
+void Win32Host::freeCursor() { ClipCursor(nullptr); }
+
+void Win32Host::setCursorVisible(bool visible) {
+    SetCursor(visible ? LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) : nullptr);
+}
+
+ClientSize Win32Host::desktopSize(bool virtualDesktop) {
+    if (virtualDesktop) return ClientSize{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return ClientSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void Win32Host::detach(WindowEventSink* sink) {

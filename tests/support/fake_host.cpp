@@ -80,6 +80,43 @@ void FakeHost::paintFrame(platform::WindowHandle, const std::vector<platform::Pi
     paints.push_back(PaintCall{bars, layout, frame.pixels != nullptr ? frame.pixels[0] : 0u});
 }
 
+void FakeHost::restoreWindow(platform::WindowHandle) {
+    calls.push_back("restoreWindow");
+    maximized = false;
+}
+
+platform::ClientSize FakeHost::outerSizeForClient(platform::WindowHandle, bool fullscreen, std::int32_t w,
+                                                  std::int32_t h) {
+    if (fullscreen) return platform::ClientSize{w, h};
+    return platform::ClientSize{w + border.width, h + border.height};
+}
+
+void FakeHost::setWindowFrame(platform::WindowHandle, bool fullscreen, const platform::PixelRect& outer) {
+    calls.push_back(std::string("setWindowFrame ") + (fullscreen ? "fullscreen " : "windowed ") +
+                    std::to_string(outer.x) + "," + std::to_string(outer.y) + " " + std::to_string(outer.width) +
+                    "x" + std::to_string(outer.height));
+    frameFullscreen = fullscreen;
+    frameRect = outer;
+    client = fullscreen ? platform::ClientSize{outer.width, outer.height}
+                        : platform::ClientSize{outer.width - border.width, outer.height - border.height};
+}
+
+bool FakeHost::registerRawMouse(platform::WindowHandle) {
+    if (failRawMouse) return false;
+    rawMouseRegistered = true;
+    return true;
+}
+
+void FakeHost::unregisterRawMouse() { rawMouseRegistered = false; }
+
+bool FakeHost::confineCursorToClient(platform::WindowHandle) {
+    if (failConfine) return false;
+    cursorConfined = true;
+    return true;
+}
+
+void FakeHost::freeCursor() { cursorConfined = false; }
+
 void FakeHost::detach(platform::WindowEventSink* s) {
     if (sink == s) sink = nullptr;
 }

@@ -31,6 +31,16 @@ public:
     platform::RegisterResult registerResult = platform::RegisterResult::Registered;
     bool failWindowCreation = false;
     platform::ClientSize client{1280, 1000};
+    platform::MonitorArea monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+    platform::ClientSize border{16, 39};  // what the outer size adds in windowed mode
+    bool visible = true;
+    bool minimized = false;
+    bool maximized = false;
+    bool foreground = true;
+    bool failRawMouse = false;
+    bool failConfine = false;
+    platform::ClientSize desktop{1920, 1080};
+    platform::ClientSize virtualDesktop{3840, 1080};
     // The message loop: runs this script (which may send events), then returns the quit code.
     std::function<void(FakeHost&)> loopScript;
 
@@ -41,6 +51,11 @@ public:
     std::vector<PaintCall> paints;
     int invalidations = 0;
     bool quitPosted = false;
+    bool rawMouseRegistered = false;
+    bool cursorConfined = false;
+    bool cursorVisible = true;
+    bool frameFullscreen = false;
+    platform::PixelRect frameRect;
     int quitCode = -1;
     platform::WindowEventSink* sink = nullptr;
 
@@ -71,6 +86,21 @@ public:
     platform::ClientSize clientSize(platform::WindowHandle) override { return client; }
     void paintFrame(platform::WindowHandle, const std::vector<platform::PixelRect>& bars,
                     const platform::PixelRect& layout, const platform::FramePixels& frame) override;
+    bool windowVisible(platform::WindowHandle) override { return visible; }
+    bool windowMinimized(platform::WindowHandle) override { return minimized; }
+    bool windowMaximized(platform::WindowHandle) override { return maximized; }
+    void restoreWindow(platform::WindowHandle) override;
+    bool isForegroundRoot(platform::WindowHandle) override { return foreground; }
+    platform::MonitorArea nearestMonitor(platform::WindowHandle) override { return monitor; }
+    platform::ClientSize outerSizeForClient(platform::WindowHandle, bool fullscreen, std::int32_t w,
+                                            std::int32_t h) override;
+    void setWindowFrame(platform::WindowHandle, bool fullscreen, const platform::PixelRect& outer) override;
+    bool registerRawMouse(platform::WindowHandle) override;
+    void unregisterRawMouse() override;
+    bool confineCursorToClient(platform::WindowHandle) override;
+    void freeCursor() override;
+    void setCursorVisible(bool v) override { cursorVisible = v; }
+    platform::ClientSize desktopSize(bool wholeDesktop) override { return wholeDesktop ? virtualDesktop : desktop; }
     void detach(platform::WindowEventSink* s) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;

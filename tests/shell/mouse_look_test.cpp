@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "tests/shell/app_fixture.h"
+
+namespace {
+
+platform::RawMouse relative(std::int32_t dx, std::int32_t dy) {
+    platform::RawMouse raw;
+    raw.valid = true;
+    raw.x = dx;
+    raw.y = dy;
+    return raw;
+}
+
+TEST_F(AppTest, RelativeMotionTurnsByZoom) {
+    app->foldRawMouse(relative(100, -40));
+    EXPECT_DOUBLE_EQ(app->mouselookYaw, -0.15);
+    EXPECT_DOUBLE_EQ(app->mouselookPitch, 0.06);
+    app->resetMouselookInput();
+    app->battleContext.cockpitZoom = 2;
+    app->foldRawMouse(relative(100, 0));
+    EXPECT_DOUBLE_EQ(app->mouselookYaw, -0.075);  // half as far at zoom 2
+    app->resetMouselookInput();
+    app->battleContext.cockpitZoom = 0;  // below 1 counts as 1
+    app->foldRawMouse(relative(100, 0));
+    EXPECT_DOUBLE_EQ(app->mouselookYaw, -0.15);
+}
+
+TEST_F(AppTest, AbsoluteRecordsMoveFromTheSecondOn) {
+    platform::RawMouse raw;
+    raw.absolute = true;
+    raw.x = 1000;
+    raw.y = 2000;
+    app->foldRawMouse(raw);
+    EXPECT_EQ(app->mouselookYaw, 0.0);
+    EXPECT_TRUE(app->absoluteMouseSeen);
+    raw.x = 1000 + 65535 / 10;
+    raw.y = 2000;
+    app->foldRawMouse(raw);
+    EXPECT_DOUBLE_EQ(app->mouselookYaw, -0.0015 * 1920.0 * 6553.0 / 65535.0);
+    raw.virtualDesktop = true;
+    raw.x += 65535 / 10;
+    const double before = app->mouselookYaw;
+    app->foldRawMouse(raw);
+    EXPECT_DOUBLE_EQ(app->mouselookYaw - before, -0.0015 * 3840.0 * 6553.0 / 65535.0);
+    app->foldRawMouse(relative(0, 0));  // a relative record forgets the absolute position
+    EXPECT_FALSE(app->absoluteMouseSeen);
+}
+
+TEST_F(AppTest, ButtonsOfTheRawRecords) {
+    platform::RawMouse raw;
+    raw.leftDown = true;
+    raw.leftUp = true;  // pressed and released within one record: it still fires once
+    app->foldRawMouse(raw);
+    EXPECT_TRUE(app->mouseFirePressed);
+    EXPECT_FALSE(app->mouseFireHeld);
+    app->mouseFirePressed = false;
+    raw = platform::RawMouse{};
+    raw.leftDown = true;
+    app->foldRawMouse(raw);
+    EXPECT_TRUE(app->mouseFirePressed);
+    app->mouseFirePressed = false;
+    app->foldRawMouse(raw);  // already held: no new press edge
+    EXPECT_FALSE(app->mouseFirePressed);
+    EXPECT_TRUE(app->mouseFireHeld);
+    raw = platform::RawMouse{};
+    raw.rightDown = true;
+    app->foldRawMouse(raw);
+    EXPECT_TRUE(app->mouseSalvoHeld);
+    raw = platform::RawMouse{};
+    raw.rightUp = true;
+    app->foldRawMouse(raw);
+    EXPECT_FALSE(app->mouseSalvoHeld);
+}
+
+TEST_F(AppTest, OutsideALiveCockpitTheMouseIsReleased) {
+    app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
+    app->mouselookEnabled = true;
+    app->mouselookCaptured = true;
+    host.rawMouseRegistered = true;
+    host.cursorConfined = true;
+    host.cursorVisible = false;
+    app->mouselookYaw = 1.0;
+    app->captureMouseForMouselook();
+    EXPECT_FALSE(app->mouselookCaptured);
+    EXPECT_FALSE(host.rawMouseRegistered);
+    EXPECT_FALSE(host.cursorConfined);
+    EXPECT_TRUE(host.cursorVisible);
+    EXPECT_EQ(app->mouselookYaw, 0.0);
+    app->mouselookPitch = 2.0;
+    app->handleRawMouse(relative(5, 5));  // not captured: input reset
+    EXPECT_EQ(app->mouselookPitch, 0.0);
+    EXPECT_FALSE(app->mouselookAllowed());
+}
+
+TEST_F(AppTest, ToggleLogsAndSaves) {
+    openLog();
+    app->preferencesPath = folder / "qzvald.ini";
+    app->toggleMouselook();
+    EXPECT_TRUE(app->mouselookEnabled);
+    EXPECT_TRUE(logHas(u"MOUSELOOK ON: mouse aim; LMB single fire; RMB salvo."));
+    EXPECT_EQ(testsupport::readFile(folder / "qzvald.ini"), preferencesText(Preferences{0, false, true}));
+    app->toggleMouselook();
+    EXPECT_TRUE(logHas(u"MOUSELOOK OFF: classic controls."));
+    EXPECT_FALSE(app->preferencesSaveFailed);
+}
+
+}  // namespace
