@@ -161,6 +161,7 @@ TEST(Startup, GoodStartRunsTheLoopAndShutsDownInOrder) {
         "registerMainWindowClass QZMainRecompWindow 101",
         "createMainWindow QZMainRecompWindow Torvanet: Vessaly 1280x1000",
         "setSmallIcon",
+        "setWindowFrame windowed 312,0 1296x1039",  // the window mode, before the window is shown
         "showWindow 5",
         "updateWindow",
         "startTimer 1 16",
