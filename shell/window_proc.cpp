@@ -26,13 +26,7 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             captureMouseForMouselook();
             return EventResult::handled();
         case EventType::Size:
-            mouselookYaw = 0.0;
-            mouselookPitch = 0.0;
-            mouseFireHeld = false;
-            mouseSalvoHeld = false;
-            mouseAimKeyPulse = false;
-            mouseFirePressed = false;
-            absoluteMouseSeen = false;
+            resetMouselookInput();
             placeBattleViewport();
             captureMouseForMouselook();
             host.invalidate(window);
