@@ -10,6 +10,9 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci
 
+# Every reader of an old format is fuzzed for a few seconds on its writers' seeds.
+bash scripts/fuzz.sh 5
+
 # The Windows tests run under wine with a prefix inside the build tree and one persistent server.
 cmake --preset windows >/dev/null
 cmake --build --preset windows
