@@ -1,0 +1,63 @@
+#include "gamedata/main_image.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/file_system.h"
+
+std::filesystem::path mainImagePath(const std::filesystem::path& resourceRoot) {
+    return platform::findFile(resourceRoot, kMainImageName);
+}
+
+ByteImage loadFileBytes(const std::filesystem::path& path) {
+    // A folder opens for reading on some systems and reports a meaningless size; refuse it here so
+    // that the size below always comes from a regular file.
+    if (platform::fileStatus(path).kind != platform::FileKind::Regular) {
+        throw std::runtime_error("unable to open file");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("unable to open file");
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    if (end < 0)
+        throw std::runtime_error("unable to measure file");
+    if (static_cast<std::uint64_t>(end) > std::numeric_limits<std::size_t>::max()) {
+        throw std::runtime_error("unable to measure file");
+    }
+    ByteImage bytes(static_cast<std::size_t>(end), 0);
+    if (bytes.empty())
+        return bytes;
+    file.seekg(0, std::ios::beg);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file || file.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        throw std::runtime_error("unable to read whole file");
+    }
+    return bytes;
+}
+
+std::uint16_t readImageU16(ByteSpan image, std::uint64_t offset) {
+    if (offset >= image.size() || image.size() - offset < 2) {
+        throw std::runtime_error("unexpected end of data while reading u16");
+    }
+    const std::size_t at = static_cast<std::size_t>(offset);
+    return static_cast<std::uint16_t>(image[at] | (image[at + 1] << 8));
+}
+
+AsciiString readAsciiString(ByteSpan image, std::uint64_t offset) {
+    if (offset >= image.size())
+        throw std::runtime_error("string offset is out of range");
+    const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset);
+    const auto nul = std::find(begin, image.end(), std::uint8_t{0});
+    if (nul == image.end())
+        throw std::runtime_error("unterminated ASCII string");
+    if (std::any_of(begin, nul, [](std::uint8_t byte) { return byte < 0x20 || byte > 0x7E; })) {
+        throw std::runtime_error("planet string contains non-ASCII data");
+    }
+    AsciiString result;
+    result.text.assign(begin, nul);
+    result.nextOffset = static_cast<std::uint64_t>(nul - image.begin()) + 1;
+    return result;
+}

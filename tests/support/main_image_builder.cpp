@@ -1,0 +1,228 @@
+#include "tests/support/main_image_builder.h"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "gamedata/pilot_descriptors.h"
+#include "gamedata/text_block_table.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::string_view kFillerWords =
+    "AMBER BRIGHT CANAL DRIFT ELM FABLE GROVE HOLLOW INK JADE KELP LANTERN ";
+
+// "STORY 013842" for "qz_main.story.013842".
+std::string labelOfKey(std::string_view key) {
+    const std::size_t first = key.find('.');
+    const std::size_t last = key.rfind('.');
+    std::string label(key.substr(first + 1, last - first - 1));
+    for (char& c : label) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c == '_')
+            c = ' ';
+    }
+    return label + " " + std::string(key.substr(last + 1));
+}
+
+std::string paddedField(std::string_view what, const std::string& text, std::uint64_t length, char pad) {
+    if (text.size() > length)
+        throw std::logic_error("main image: " + std::string(what) + " is longer than its field");
+    return text + std::string(static_cast<std::size_t>(length - text.size()), pad);
+}
+
+}  // namespace
+
+std::string inventedText(std::string_view label, std::uint64_t length, std::uint64_t lines) {
+    if (lines == 0 || length < 2 * (lines - 1))
+        throw std::logic_error("main image: text too short for its lines");
+    const std::uint64_t content = length - 2 * (lines - 1);
+    std::string text;
+    for (std::uint64_t line = 0; line < lines; ++line) {
+        const std::uint64_t size = content / lines + (line < content % lines ? 1 : 0);
+        std::string body = std::string(label) + " LINE " + std::to_string(line + 1) + " ";
+        while (body.size() < size)
+            body += kFillerWords;
+        if (line > 0)
+            text += "\r\n";
+        text += body.substr(0, static_cast<std::size_t>(size));
+    }
+    return text;
+}
+
+PlanetCatalogLayout defaultPlanetCatalog() {
+    PlanetCatalogLayout layout;
+    for (std::size_t i = 0; i < kPlanetPointerCount; ++i) {
+        PlanetRecord record;
+        const std::size_t number = i < kPlanetCount ? i + 1 : 1;
+        record.code = static_cast<std::uint8_t>(i % 250 + 1);
+        record.house = static_cast<std::uint8_t>(i % 5);
+        record.planetClass = static_cast<std::uint8_t>(i % 12 + 1);
+        record.byte3 = static_cast<std::uint8_t>(i % 4);
+        record.serviceFlag = static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 0);
+        record.mapX = static_cast<std::uint8_t>(i * 53 % 256);
+        record.mapY = static_cast<std::uint8_t>(i * 29 % 200);
+        record.durationByte = static_cast<std::uint8_t>(i % 6);
+        record.population = static_cast<std::int64_t>(1 + i * 37 % 900) * 1000000;
+        record.name = "PLANET " + std::to_string(number);
+        record.description = i < kPlanetCount ? "AN INVENTED WORLD, NUMBER " + std::to_string(number)
+                                              : "A SECOND RECORD UNDER AN EARLIER NAME";
+        layout.records.push_back(record);
+        layout.pointerTable.push_back(i);
+    }
+    for (std::size_t m = 0; m < kPlanetListOrderCount; ++m)
+        layout.listOrder.push_back(m * 37 % kPlanetCount);
+    return layout;
+}
+
+std::vector<PilotRow> defaultPilotRows() {
+    static constexpr std::string_view kFirst[] = {"ALO", "BREN", "CASI", "DORA", "EVIK", "FANE", "GILO"};
+    static constexpr std::string_view kSecond[] = {"MARSK", "TOVEL", "RUNDA", "PELL", "SOVIK", "HARN"};
+    std::vector<PilotRow> rows;
+    for (std::size_t row = 0; row < kPilotCount; ++row) {
+        const PilotDescriptor& descriptor = kPilotDescriptors[row];
+        PilotRow pilot;
+        pilot.portrait = static_cast<std::uint8_t>(row % 21 + 1);
+        pilot.gunnery = static_cast<std::uint8_t>(row % 4);
+        pilot.piloting = static_cast<std::uint8_t>(row / 4 % 4);
+        pilot.name = std::string(kFirst[row / 6]) + " " + std::string(kSecond[row % 6]);
+        pilot.quote =
+            inventedText("SAYS " + std::to_string(row), descriptor.quote.length, descriptor.quote.lineCount);
+        rows.push_back(std::move(pilot));
+    }
+    return rows;
+}
+
+MainImageBuilder& MainImageBuilder::placeBytes(std::string_view table, std::uint64_t offset,
+                                               std::string_view bytes) {
+    const std::uint64_t end = offset + bytes.size();
+    if (bytes.empty())
+        return *this;
+    auto next = ranges_.lower_bound(end);
+    if (next != ranges_.begin()) {
+        const Range& before = std::prev(next)->second;
+        if (before.end > offset) {
+            throw std::logic_error("main image: " + std::string(table) + " at " + std::to_string(offset) +
+                                   ".." + std::to_string(end) + " overlaps " + before.table + " at " +
+                                   std::to_string(before.begin) + ".." + std::to_string(before.end));
+        }
+    }
+    ranges_[offset] = Range{offset, end, std::string(table)};
+    if (image_.size() < end)
+        image_.resize(static_cast<std::size_t>(end), 0);
+    std::copy(bytes.begin(), bytes.end(), image_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return *this;
+}
+
+MainImageBuilder& MainImageBuilder::placeTextBlock(const TextBlockRef& ref, std::string_view text) {
+    std::string bytes(text);
+    bytes.push_back('\0');
+    return placeBytes("text block " + std::string(ref.key), ref.offset, bytes);
+}
+
+MainImageBuilder& MainImageBuilder::placeTextBlocks() {
+    std::set<std::string_view> placed;
+    for (const TextBlockRef& ref : kMainTextBlocks) {
+        if (!placed.insert(ref.key).second)
+            continue;
+        placeTextBlock(ref, inventedText(labelOfKey(ref.key), ref.length, ref.lineCount));
+    }
+    return *this;
+}
+
+MainImageBuilder& MainImageBuilder::placePlanetRecords(const PlanetCatalogLayout& layout) {
+    if (layout.pointerTable.size() != kPlanetPointerCount ||
+        layout.listOrder.size() != kPlanetListOrderCount) {
+        throw std::logic_error("main image: planet tables need 146 and 145 entries");
+    }
+    std::string records;
+    std::vector<std::uint16_t> pointers;
+    for (const PlanetRecord& record : layout.records) {
+        const std::uint64_t at = layout.recordsOffset + records.size();
+        if (at < kDataSegmentFileOffset || at - kDataSegmentFileOffset > 0xFFFF) {
+            throw std::logic_error("main image: planet record beyond the data segment");
+        }
+        pointers.push_back(static_cast<std::uint16_t>(at - kDataSegmentFileOffset));
+        const auto millions = static_cast<std::uint16_t>(record.population / 1000000);
+        const std::uint8_t header[] = {record.code,
+                                       record.house,
+                                       record.planetClass,
+                                       record.byte3,
+                                       record.serviceFlag,
+                                       record.mapX,
+                                       record.mapY,
+                                       record.durationByte,
+                                       static_cast<std::uint8_t>(millions & 0xFF),
+                                       static_cast<std::uint8_t>(millions >> 8)};
+        records.append(reinterpret_cast<const char*>(header), sizeof header);
+        records += record.name;
+        records.push_back('\0');
+        records += record.description;
+        records.push_back('\0');
+    }
+    auto pointerTable = [&](const std::vector<std::size_t>& indices) {
+        std::string bytes;
+        for (const std::size_t index : indices) {
+            const std::uint16_t pointer = pointers.at(index);
+            bytes.push_back(static_cast<char>(pointer & 0xFF));
+            bytes.push_back(static_cast<char>(pointer >> 8));
+        }
+        return bytes;
+    };
+    placeBytes("planet pointer table", kPlanetPointerTableOffset, pointerTable(layout.pointerTable));
+    placeBytes("planet list-order table", kPlanetListOrderOffset, pointerTable(layout.listOrder));
+    return placeBytes("planet records", layout.recordsOffset, records);
+}
+
+MainImageBuilder& MainImageBuilder::placePilotRows(const std::vector<PilotRow>& rows) {
+    if (rows.size() != kPilotCount)
+        throw std::logic_error("main image: the pilot table needs 42 rows");
+    std::string bytes;
+    for (std::size_t row = 0; row < kPilotCount; ++row) {
+        const PilotDescriptor& descriptor = kPilotDescriptors[row];
+        const PilotRow& pilot = rows[row];
+        if (kPilotRecordsOffset + bytes.size() + 3 != descriptor.name.offset) {
+            throw std::logic_error("main image: pilot descriptors are not back to back");
+        }
+        bytes.push_back(static_cast<char>(pilot.portrait));
+        bytes.push_back(static_cast<char>(pilot.gunnery));
+        bytes.push_back(static_cast<char>(pilot.piloting));
+        bytes += paddedField("pilot name", pilot.name, descriptor.name.length, ' ');
+        bytes.push_back('\0');
+        bytes += paddedField("pilot quote", pilot.quote, descriptor.quote.length, '\0');
+        bytes.push_back('\0');
+    }
+    return placeBytes("pilot rows", kPilotRecordsOffset, bytes);
+}
+
+MainImageBuilder& MainImageBuilder::placeAllTables() {
+    return placeTextBlocks().placePlanetRecords().placePilotRows();
+}
+
+std::vector<MainImageBuilder::Range> MainImageBuilder::ranges() const {
+    std::vector<Range> out;
+    for (const auto& [begin, range] : ranges_)
+        out.push_back(range);
+    return out;
+}
+
+ByteImage completeMainImage() {
+    return MainImageBuilder().placeAllTables().image();
+}
+
+void putU16(ByteImage& image, std::uint64_t offset, std::uint16_t value) {
+    if (image.size() < offset + 2)
+        image.resize(static_cast<std::size_t>(offset + 2), 0);
+    image[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
+    image[static_cast<std::size_t>(offset + 1)] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void writeImageFile(const std::filesystem::path& path, const ByteImage& image) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+}  // namespace testsupport
