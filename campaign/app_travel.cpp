@@ -3,4 +3,4 @@
 // Travel and planets arrive with the campaign rules.
 void App::completeTravel() {}
 bool App::currentPlanetFlag() const { return false; }
-std::size_t App::planetCount() const { return 0; }
+std::size_t App::planetCount() const { return planets.size(); }

@@ -10,6 +10,9 @@
 #include "audio/music_player.h"
 #include "audio/speaker_player.h"
 #include "campaign/campaign_message.h"
+#include "gamedata/main_image.h"
+#include "gamedata/pilot_catalog.h"
+#include "gamedata/planet_catalog.h"
 #include "launch/battle_context.h"
 #include "launch/campaign_battle_outcome.h"
 #include "platform/host.h"
@@ -139,7 +142,9 @@ public:
     // Resource and presentation members.
     std::filesystem::path resourceRoot;
     std::filesystem::path executableDirectory;
+    ByteImage mainImage;
     FrameBuffer frame;
+    std::vector<PilotCandidate> pilotCandidates;
     bool originalFilesAccepted = false;
     WideString screenNotice;
 
@@ -147,6 +152,7 @@ public:
     bool battlePending = false;
     bool finalBattlePending = false;
     CampaignBattleOutcome battleOutcome;
+    std::vector<PlanetRecord> planets;
     BattleContext battleContext;
     DebriefKind debriefKind = DebriefKind::Victory;
     std::vector<CampaignMessagePage> messagePages;
