@@ -116,6 +116,16 @@ LegacyMesh buildLegacyMesh(const LegacyModelRecord& record, const LegacyMeshOpti
     }
 
     LegacyMesh mesh;
+    // Every index gives at most two vertices (fill and outline), one triangle and two line ends.
+    std::size_t indexCount = 0;
+    for (const LegacyPart& part : record.parts) {
+        for (const LegacyCommand& command : part.commands) {
+            for (const LegacyPrimitive& primitive : command.primitives) indexCount += primitive.indices.size();
+        }
+    }
+    mesh.vertices.reserve(12 * indexCount);
+    mesh.triangles.reserve(3 * indexCount);
+    mesh.lines.reserve(2 * indexCount);
     MeshBuilder builder(mesh);
     for (const LegacyPart& part : record.parts) {
         for (const LegacyCommand& command : part.commands) {

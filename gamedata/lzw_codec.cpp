@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "gamedata/legacy3d_parse_error.h"
@@ -44,8 +45,9 @@ std::vector<std::uint8_t> lzwDecode(ByteSpan payload, std::uint32_t declaredSize
     std::vector<std::uint8_t> out;
     out.reserve(declaredSize);
     std::array<LzwEntry, kLzwDictionarySize> dictionary{};
-    std::vector<std::uint8_t> stack;
-    stack.reserve(kLzwDictionarySize);
+    // One string is at most the first byte, 4096 chain steps and the closing byte.
+    std::array<std::uint8_t, kLzwDictionarySize + 4> stack{};
+    std::size_t depth = 0;
     LzwCodeReader reader;
     reader.payload = payload;
     LzwDecodeState state;
@@ -68,7 +70,7 @@ std::vector<std::uint8_t> lzwDecode(ByteSpan payload, std::uint32_t declaredSize
         std::uint32_t cur = code;
         if (code >= state.nextCode) {
             // The code being defined right now: the previous string plus its own first byte.
-            stack.push_back(state.firstByte);
+            stack[depth++] = state.firstByte;
             cur = state.previous;
         }
         std::uint32_t steps = 0;
@@ -76,18 +78,18 @@ std::vector<std::uint8_t> lzwDecode(ByteSpan payload, std::uint32_t declaredSize
             const LzwEntry& entry = dictionary[cur];
             if (entry.valid == 0)
                 throw ParseError("missing LZW dictionary entry");
-            stack.push_back(entry.suffix);
+            stack[depth++] = entry.suffix;
             cur = entry.prefix;
             if (++steps > kLzwDictionarySize)
                 throw ParseError("LZW dictionary cycle detected");
         }
-        stack.push_back(static_cast<std::uint8_t>(cur));
+        stack[depth++] = static_cast<std::uint8_t>(cur);
         state.firstByte = static_cast<std::uint8_t>(cur);
-        while (!stack.empty() && out.size() < declaredSize) {
-            out.push_back(stack.back());
-            stack.pop_back();
-        }
-        stack.clear();
+        // The stack pops into the output until the declared size is reached; the rest is dropped.
+        const std::size_t take = std::min<std::size_t>(depth, declaredSize - out.size());
+        out.insert(out.end(), std::make_reverse_iterator(stack.begin() + static_cast<std::ptrdiff_t>(depth)),
+                   std::make_reverse_iterator(stack.begin() + static_cast<std::ptrdiff_t>(depth - take)));
+        depth = 0;
         if (state.nextCode < kLzwDictionarySize) {
             dictionary[state.nextCode] = LzwEntry{static_cast<std::uint16_t>(state.previous), state.firstByte,
                                                   static_cast<std::uint8_t>(1)};

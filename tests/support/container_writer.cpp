@@ -1,5 +1,6 @@
 #include "tests/support/container_writer.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -83,9 +84,11 @@ class LzwWriter {
 }  // namespace
 
 Bytes containerBytes(std::uint8_t codec, std::uint32_t declaredSize, std::span<const std::uint8_t> payload) {
-    Bytes out{codec, static_cast<std::uint8_t>(declaredSize), static_cast<std::uint8_t>(declaredSize >> 8),
-              static_cast<std::uint8_t>(declaredSize >> 16), static_cast<std::uint8_t>(declaredSize >> 24)};
-    out.insert(out.end(), payload.begin(), payload.end());
+    Bytes out(5 + payload.size());
+    out[0] = codec;
+    for (std::size_t k = 0; k < 4; ++k)
+        out[1 + k] = static_cast<std::uint8_t>(declaredSize >> (8 * k));
+    std::copy(payload.begin(), payload.end(), out.begin() + 5);
     return out;
 }
 

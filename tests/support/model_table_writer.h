@@ -69,6 +69,9 @@ struct ModelTableImage {
 
 // Each record starts on a 16-byte boundary (its base) and must fit in 64 KiB behind it; the whole
 // table must fit below 1 MiB (paragraphs are 16-bit). Throws std::length_error otherwise.
+// Wrap the image in a container (storedContainer, rleContainer, lzwContainer) before writing a
+// table file: the bare image begins with the first far pointer, which the reader may well take for
+// a container header (offset 0 at paragraph 1 reads as "stored, 256 bytes").
 ModelTableImage writeModelTable(const ModelTableSpec& spec);
 
 void setTableU8(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint8_t value);
