@@ -120,7 +120,8 @@ LegacyMesh buildLegacyMesh(const LegacyModelRecord& record, const LegacyMeshOpti
     std::size_t indexCount = 0;
     for (const LegacyPart& part : record.parts) {
         for (const LegacyCommand& command : part.commands) {
-            for (const LegacyPrimitive& primitive : command.primitives) indexCount += primitive.indices.size();
+            for (const LegacyPrimitive& primitive : command.primitives)
+                indexCount += primitive.indices.size();
         }
     }
     mesh.vertices.reserve(12 * indexCount);
