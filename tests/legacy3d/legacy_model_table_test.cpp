@@ -318,8 +318,9 @@ TEST(ModelTableFile, ReadsAnyContainerAndNamesRecordsByTheStem) {
     TempFolder folder;
     const ModelTableImage image = writeModelTable(ModelTableSpec{{boxModelRecord(5, 5, 5, 3)}, true});
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+        {"Plain.v1.tbl", image.bytes},
         {"STORED.TBL", storedContainer(image.bytes)},
-        {"Packed.v1.tbl", rleContainer(image.bytes)},
+        {"Packed.tbl", rleContainer(image.bytes)},
         {"LZW.TBL", lzwContainer(image.bytes)},
     };
     for (const auto& [name, bytes] : files) {
@@ -329,8 +330,12 @@ TEST(ModelTableFile, ReadsAnyContainerAndNamesRecordsByTheStem) {
         EXPECT_EQ(records[0].name, name.substr(0, name.rfind('.')));
         EXPECT_EQ(records[0].parts[0].commands[0].primitives.size(), 6u);
     }
-    // The bare image begins 00 00 01 00 00: a stored container header declaring 256 bytes.
-    writeFile(folder / "BARE.TBL", std::string(image.bytes.begin(), image.bytes.end()));
+    // A bare image whose first far pointer is (0, 1) begins 00 00 01 00 00: a stored container
+    // header declaring 256 bytes.
+    ModelRecordSpec atBase = boxModelRecord(5, 5, 5, 3);
+    atBase.pointerOffset = 0;
+    const std::vector<std::uint8_t> bare = writeModelTable(ModelTableSpec{{atBase}, true}).bytes;
+    writeFile(folder / "BARE.TBL", std::string(bare.begin(), bare.end()));
     EXPECT_NE(parseErrorText([&] {
                   parseLegacyModelTable(folder / "BARE.TBL");
               }).find("stored Vandrel payload shorter than declared size [file_bytes="),

@@ -37,7 +37,9 @@ struct ModelPartSpec {
 };
 
 struct ModelRecordSpec {
-    std::uint16_t pointerOffset = 0;  // the prefix lies this far behind the record base
+    // The prefix lies this far behind the record base. Not 0 by default: a first far pointer with an
+    // offset whose low byte is 0..2 makes a bare image begin like a container header.
+    std::uint16_t pointerOffset = 4;
     std::uint8_t prefixByte0 = 0;
     std::uint8_t prefixByte1 = 0;
     std::uint16_t prefixWord2 = 0;
@@ -69,9 +71,8 @@ struct ModelTableImage {
 
 // Each record starts on a 16-byte boundary (its base) and must fit in 64 KiB behind it; the whole
 // table must fit below 1 MiB (paragraphs are 16-bit). Throws std::length_error otherwise.
-// Wrap the image in a container (storedContainer, rleContainer, lzwContainer) before writing a
-// table file: the bare image begins with the first far pointer, which the reader may well take for
-// a container header (offset 0 at paragraph 1 reads as "stored, 256 bytes").
+// The bare image is a valid table file by itself as long as the first record's pointerOffset keeps
+// its low byte above 2; with 0 (offset 0 at paragraph 1) it reads as "stored, 256 bytes".
 ModelTableImage writeModelTable(const ModelTableSpec& spec);
 
 void setTableU8(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint8_t value);
