@@ -1,0 +1,132 @@
+#include "gamedata/raw_pictures.h"
+
+#include <stdexcept>
+
+#include "gamedata/game_file_bytes.h"
+#include "gamedata/nibble_rle.h"
+
+namespace {
+
+std::uint16_t u16At(ByteSpan data, std::uint64_t offset) {
+    const std::size_t at = static_cast<std::size_t>(offset);
+    return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+}
+
+bool dimensionsFit(std::int32_t width, std::int32_t height) {
+    return width >= 1 && width <= kMaxPictureWidth && height >= 1 && height <= kMaxPictureHeight;
+}
+
+PictureSet singlePictureSet(std::uint64_t decodedSize, PicsImage picture) {
+    PictureSet set = egaPictureSet();
+    set.decodedSize = decodedSize;
+    set.pictures.push_back(std::move(picture));
+    return set;
+}
+
+PicsImage headedPicture(ByteSpan data, std::uint64_t pixelsAt, std::int32_t index, std::int32_t width,
+                        std::int32_t height) {
+    PicsImage picture;
+    picture.index = index;
+    picture.width = width;
+    picture.height = height;
+    picture.stride = pictureStride(width);
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(picture.stride);
+    const auto first = data.begin() + static_cast<std::ptrdiff_t>(pixelsAt);
+    picture.pixels.assign(first, first + static_cast<std::ptrdiff_t>(count));
+    return picture;
+}
+
+}  // namespace
+
+PictureSet rawPicsImageFrom(ByteSpan decoded, std::uint32_t offset, std::int32_t index) {
+    const std::uint64_t size = decoded.size();
+    const std::uint64_t headerEnd = static_cast<std::uint64_t>(offset) + 4;
+    if (size < headerEnd)
+        throw std::runtime_error("raw PICS offset is out of range");
+    const std::int32_t width = u16At(decoded, offset);
+    // The top bit of the height word is a flag of the old file, not part of the height.
+    const std::int32_t height = u16At(decoded, static_cast<std::uint64_t>(offset) + 2) & 0x7FFF;
+    if (!dimensionsFit(width, height))
+        throw std::runtime_error("raw PICS dimensions were not recognized");
+    const std::uint64_t pixelBytes =
+        static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(pictureStride(width));
+    if (size < headerEnd + pixelBytes)
+        throw std::runtime_error("raw PICS pixels are out of range");
+    return singlePictureSet(size, headedPicture(decoded, headerEnd, index, width, height));
+}
+
+PictureSet rawPicsPixelsFrom(ByteSpan decoded, std::uint32_t offset, std::int32_t index, std::int32_t width,
+                             std::int32_t height, std::uint8_t skip, std::uint8_t phase) {
+    if (!dimensionsFit(width, height))
+        throw std::runtime_error("raw PICS dimensions were not recognized");
+    const std::int32_t stride = pictureStride(width);
+    const std::uint64_t base = static_cast<std::uint64_t>(offset) + 4 * static_cast<std::uint64_t>(skip);
+    const std::uint64_t pixelBytes = static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(stride);
+    // One byte more than the pixels: an odd phase reaches into it.
+    if (decoded.size() < base + pixelBytes + 1)
+        throw std::runtime_error("raw PICS pixels are out of range");
+
+    const std::uint64_t parity = phase & 1u;
+    std::uint64_t source = parity;
+    auto sourceNibble = [&](std::uint64_t e) {
+        const std::uint8_t byte = decoded[static_cast<std::size_t>(base + e / 2)];
+        return static_cast<std::uint8_t>(e % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    };
+
+    PicsImage picture;
+    picture.index = index;
+    picture.width = width;
+    picture.height = height;
+    picture.stride = stride;
+    picture.pixels.assign(static_cast<std::size_t>(pixelBytes), 0);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint8_t nibble = sourceNibble(source++);
+            std::uint8_t& target =
+                picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                               static_cast<std::size_t>(x / 2)];
+            target = static_cast<std::uint8_t>(x % 2 == 0 ? target | nibble << 4 : target | nibble);
+        }
+        if (width % 2 != 0 && source % 2 != parity)
+            ++source;
+    }
+    return singlePictureSet(decoded.size(), std::move(picture));
+}
+
+PictureSet endingBackgroundFrom(ByteSpan fileBytes) {
+    const std::uint64_t offsetSlot = 4 * static_cast<std::uint64_t>(kEndingBackgroundEntry);
+    const std::uint64_t lengthSlot =
+        kPicsDirectoryLengthsOffset + 2 * static_cast<std::uint64_t>(kEndingBackgroundEntry);
+    const std::uint64_t length = readImageU16(fileBytes, lengthSlot);
+    const std::uint64_t offset = static_cast<std::uint64_t>(readImageU16(fileBytes, offsetSlot)) << 16 |
+                                 readImageU16(fileBytes, offsetSlot + 2);
+    if (offset + length > fileBytes.size())
+        throw std::runtime_error("ending background out of range");
+    const std::vector<std::uint8_t> decoded = decodeNibbleRle(
+        fileBytes.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+    const std::uint64_t pixelBytes = static_cast<std::uint64_t>(kEndingBackgroundHeight) *
+                                     static_cast<std::uint64_t>(pictureStride(kEndingBackgroundWidth));
+    if (decoded.size() < 4 + pixelBytes || u16At(decoded, 0) != kEndingBackgroundWidth ||
+        u16At(decoded, 2) != kEndingBackgroundHeight) {
+        throw std::runtime_error("invalid ending background");
+    }
+    return singlePictureSet(0, headedPicture(decoded, 4, kEndingBackgroundEntry, kEndingBackgroundWidth,
+                                             kEndingBackgroundHeight));
+}
+
+PictureSet readRawPicsImage(const std::filesystem::path& path, std::uint32_t offset, std::int32_t index) {
+    const std::vector<std::uint8_t> decoded = decodeNibbleRle(loadGameFileBytes(path));
+    return rawPicsImageFrom(decoded, offset, index);
+}
+
+PictureSet readRawPicsPixels(const std::filesystem::path& path, std::uint32_t offset, std::int32_t index,
+                             std::int32_t width, std::int32_t height, std::uint8_t skip, std::uint8_t phase) {
+    const std::vector<std::uint8_t> decoded = decodeNibbleRle(loadGameFileBytes(path));
+    return rawPicsPixelsFrom(decoded, offset, index, width, height, skip, phase);
+}
+
+PictureSet readEndingBackground(const std::filesystem::path& path) {
+    const ByteImage bytes = loadGameFileBytes(path);
+    return endingBackgroundFrom(bytes);
+}
