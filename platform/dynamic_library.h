@@ -9,7 +9,7 @@ namespace platform {
 using LibraryFunction = void (*)();
 
 class DynamicLibrary {
-public:
+  public:
     // Loads the library at `path` (absolute); the library's own dependencies are searched only in
     // its folder and the system folder where the system allows that. Nothing when it cannot load.
     static std::unique_ptr<DynamicLibrary> load(const std::filesystem::path& path);
@@ -21,7 +21,7 @@ public:
     // The exported function of that name, or null.
     LibraryFunction find(const char* name) const;
 
-private:
+  private:
     explicit DynamicLibrary(void* handle) : handle_(handle) {}
     void* handle_ = nullptr;
 };

@@ -7,7 +7,7 @@ namespace platform {
 // Raises the calling thread's scheduling for its lifetime and reverts it at destruction, on the
 // same thread.
 class AudioThreadPriority {
-public:
+  public:
     AudioThreadPriority();
     ~AudioThreadPriority();
     AudioThreadPriority(const AudioThreadPriority&) = delete;
@@ -16,7 +16,7 @@ public:
     // Whether the system granted the raise.
     bool raised() const { return raised_; }
 
-private:
+  private:
     void* task_ = nullptr;  // the scheduler's task handle (Windows)
     int previous_ = 0;      // the priority before the raise (elsewhere)
     bool raised_ = false;

@@ -15,15 +15,15 @@ inline constexpr std::uint32_t kWaveBufferCount = 4;
 inline constexpr std::uint32_t kWaveFramesPerSecond = 48000;
 
 // Result codes used where a backend has no code of its own.
-inline constexpr std::uint32_t kWaveError = 1;           // MMSYSERR_ERROR
-inline constexpr std::uint32_t kWaveBadDevice = 2;       // MMSYSERR_BADDEVICEID
-inline constexpr std::uint32_t kWaveNoDriver = 6;        // MMSYSERR_NODRIVER
-inline constexpr std::uint32_t kWaveUnprepared = 34;     // WAVERR_UNPREPARED
+inline constexpr std::uint32_t kWaveError = 1;        // MMSYSERR_ERROR
+inline constexpr std::uint32_t kWaveBadDevice = 2;    // MMSYSERR_BADDEVICEID
+inline constexpr std::uint32_t kWaveNoDriver = 6;     // MMSYSERR_NODRIVER
+inline constexpr std::uint32_t kWaveUnprepared = 34;  // WAVERR_UNPREPARED
 
 enum class WaitResult { Signalled, TimedOut, Failed };
 
 class WaveDevice {
-public:
+  public:
     // Closes whatever is still open, reporting nothing.
     virtual ~WaveDevice() = default;
 

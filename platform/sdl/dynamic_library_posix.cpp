@@ -8,12 +8,14 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::load(const std::filesystem::path
     // A path with a folder part makes dlopen take exactly that file; its dependencies follow the
     // library's own run path and the system's folders.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return nullptr;
+    if (handle == nullptr)
+        return nullptr;
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
 DynamicLibrary::~DynamicLibrary() {
-    if (handle_ != nullptr) ::dlclose(handle_);
+    if (handle_ != nullptr)
+        ::dlclose(handle_);
 }
 
 LibraryFunction DynamicLibrary::find(const char* name) const {

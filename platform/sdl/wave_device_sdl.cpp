@@ -2,6 +2,7 @@
 // submitted buffers in order and hands each one back when it is used up, as WinMM does.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -14,7 +15,7 @@ namespace platform {
 namespace {
 
 class SdlWaveDevice final : public WaveDevice {
-public:
+  public:
     ~SdlWaveDevice() override {
         if (device_ != 0) {
             reset();
@@ -28,7 +29,8 @@ public:
     }
 
     void signalEvent() override {
-        if (!eventCreated_) return;
+        if (!eventCreated_)
+            return;
         {
             std::lock_guard<std::mutex> lock(eventMutex_);
             signalled_ = true;
@@ -37,9 +39,11 @@ public:
     }
 
     WaitResult waitEvent(std::uint32_t milliseconds) override {
-        if (!eventCreated_) return WaitResult::Failed;
+        if (!eventCreated_)
+            return WaitResult::Failed;
         std::unique_lock<std::mutex> lock(eventMutex_);
-        if (!eventChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return signalled_; })) {
+        if (!eventChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [this] { return signalled_; })) {
             return WaitResult::TimedOut;
         }
         signalled_ = false;
@@ -47,7 +51,8 @@ public:
     }
 
     std::uint32_t open() override {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return kWaveNoDriver;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return kWaveNoDriver;
         SDL_AudioSpec wanted{};
         wanted.freq = static_cast<int>(kWaveFramesPerSecond);
         wanted.format = AUDIO_S16SYS;
@@ -70,7 +75,8 @@ public:
     std::optional<std::string> deviceName() override {
         char* name = nullptr;
         SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || name == nullptr) return std::nullopt;
+        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || name == nullptr)
+            return std::nullopt;
         std::string result(name);
         SDL_free(name);
         return result;
@@ -100,7 +106,8 @@ public:
 
     std::uint32_t write(std::uint32_t slot) override {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        if (!slots_[slot].prepared) return kWaveUnprepared;
+        if (!slots_[slot].prepared)
+            return kWaveUnprepared;
         slots_[slot].queued = true;
         order_[(head_ + count_) % kWaveBufferCount] = slot;
         ++count_;
@@ -119,7 +126,8 @@ public:
 
     std::uint32_t reset() override {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        for (Slot& slot : slots_) slot.queued = false;
+        for (Slot& slot : slots_)
+            slot.queued = false;
         head_ = 0;
         count_ = 0;
         offset_ = 0;
@@ -127,7 +135,8 @@ public:
     }
 
     std::uint32_t close() override {
-        if (device_ == 0) return 0;
+        if (device_ == 0)
+            return 0;
         // Waits for a running callback, so no buffer is read after this.
         SDL_CloseAudioDevice(device_);
         device_ = 0;
@@ -137,7 +146,7 @@ public:
 
     std::uint64_t tickCount64() override { return SDL_GetTicks64(); }
 
-private:
+  private:
     struct Slot {
         const std::uint8_t* data = nullptr;
         std::uint32_t bytes = 0;
@@ -166,9 +175,11 @@ private:
                     returned = true;
                 }
             }
-            if (left > 0) std::memset(stream, 0, left);
+            if (left > 0)
+                std::memset(stream, 0, left);
         }
-        if (returned) self->signalEvent();
+        if (returned)
+            self->signalEvent();
     }
 
     bool eventCreated_ = false;
@@ -187,6 +198,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WaveDevice> makeSystemWaveDevice() { return std::make_unique<SdlWaveDevice>(); }
+std::unique_ptr<WaveDevice> makeSystemWaveDevice() {
+    return std::make_unique<SdlWaveDevice>();
+}
 
 }  // namespace platform
