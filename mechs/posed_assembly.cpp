@@ -86,6 +86,12 @@ void MechPose::setComponentTransform(std::int32_t componentId, const Transform& 
 }
 
 void PosedAssembly::applyPose(const MechPose& pose) {
+    assembleModelPose(*this, pose);
+}
+
+void assembleModelPose(PosedAssembly& assembly, const MechPose& pose) {
+    const std::vector<ModelComponentDefinition>& definitions = assembly.definitions;
+    std::vector<PosedComponent>& components = assembly.components;
     if (definitions.size() != components.size()) {
         throw std::runtime_error("model assembly definition/component count mismatch");
     }
@@ -152,7 +158,7 @@ void PosedAssembly::applyPose(const MechPose& pose) {
             throw std::runtime_error("component parent graph contains a cycle or unresolved parent");
         }
     }
-    bounds = assemblyBounds(components);
+    assembly.bounds = assemblyBounds(components);
 }
 
 PosedAssembly poseAssemblyComponents(const MechModelDefinition& definition, const ModelTable& table,
@@ -248,6 +254,12 @@ void applyTorsoTwist(MechPose& pose, const PosedAssembly& assembly, double angle
                                        rotateYAboutPivot(pivot, static_cast<float>(-angle)));
         }
     }
+}
+
+MechPose applyTorsoTwist(const PosedAssembly& assembly, double angle) {
+    MechPose pose;
+    applyTorsoTwist(pose, assembly, angle);
+    return pose;
 }
 
 float catalogCockpitHeight(std::string_view chassisId, const ModelTable& table,

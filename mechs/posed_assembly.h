@@ -104,10 +104,15 @@ std::int32_t appendComponentMesh(qz::legacy3d::LegacyMesh& merged, std::vector<C
                                  const PosedComponent& component, std::int32_t partBase,
                                  std::int32_t partCount);
 
+// The body of PosedAssembly::applyPose.
+void assembleModelPose(PosedAssembly& assembly, const MechPose& pose);
+
 // Writes the overrides that turn the first "torso" component by the angle about its pivot and turn
 // its "leg" children back, so the legs keep their world orientation. Angles of at most 1e-4 in
 // magnitude change nothing.
 void applyTorsoTwist(MechPose& pose, const PosedAssembly& assembly, double angle);
+// The same overrides in a fresh pose.
+MechPose applyTorsoTwist(const PosedAssembly& assembly, double angle);
 
 // Bind-pose measurements. Throw "catalog mech assembly has no valid bounds: ", "catalog mech has no
 // cockpit component: ", "catalog mech has no bounded cockpit component: ", "catalog mech cockpit
