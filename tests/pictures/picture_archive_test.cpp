@@ -54,6 +54,16 @@ TEST(PicsArchive, ReadsPalettesAndPicturesInTableOrder) {
         EXPECT_EQ(picture.pixels, ByteImage(entry.begin() + 4, entry.end()));
     }
 
+    // A file cut short loses the entries that no longer fit, without an error.
+    const std::uint64_t thirdEntryEnd =
+        6 * 6 + 48 + layout.entries[1].bytes.size() + layout.entries[2].bytes.size();
+    ByteImage decodedCut = testsupport::picsArchiveData(layout);
+    decodedCut.resize(thirdEntryEnd + 10);
+    const PictureSet cut = parsePicsArchive(testsupport::encodeNibbleRle(decodedCut));
+    ASSERT_EQ(cut.pictures.size(), 2u);
+    EXPECT_EQ(cut.pictures[1], set.pictures[1]);
+    EXPECT_EQ(cut.palette, set.palette);
+
     testsupport::TempFolder folder;
     testsupport::writeFile(folder / "QZ_1PICS.BIN", std::string(file.begin(), file.end()));
     EXPECT_EQ(readPicsArchive(folder / "qz_1pics.bin"), set);  // the name in any letter case
