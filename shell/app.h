@@ -10,7 +10,10 @@
 #include "audio/music_player.h"
 #include "audio/speaker_player.h"
 #include "campaign/campaign_message.h"
+#include "campaign/campaign_state.h"
+#include "gamedata/fnt_font.h"
 #include "gamedata/main_image.h"
+#include "gamedata/picture_set.h"
 #include "gamedata/pilot_catalog.h"
 #include "gamedata/planet_catalog.h"
 #include "launch/battle_context.h"
@@ -142,7 +145,32 @@ public:
     // Resource and presentation members.
     std::filesystem::path resourceRoot;
     std::filesystem::path executableDirectory;
+    // The picture sets; pics1Pictures' palette colours all 2D drawing.
+    PictureSet pics1Pictures;
+    PictureSet picsAPictures;
+    PictureSet picsTPictures;
+    PictureSet picsGPictures;
+    PictureSet menuBackdrops;
+    PictureSet barBackdrop;
+    PictureSet barPictures;
+    PictureSet messageBackdrop;
+    PictureSet picsCPictures;
+    PictureSet chassisIcons;
+    PictureSet chassisPictures;
+    PictureSet statusPictures;
+    PictureSet houseEmblems;
+    PictureSet houseWidePictures;
+    PictureSet houseSmallPictures;
+    PictureSet housePlanetPictures;
+    PictureSet debriefPictures;
+    PictureSet travelBackdrop;
+    PictureSet pics2Pictures;
+    PictureSet picsFPictures;
+    PictureSet endingBackground;
     ByteImage mainImage;
+    FntFont font8x8b;
+    FntFont font6x6;
+    FntFont fontFox88;
     FrameBuffer frame;
     std::vector<PilotCandidate> pilotCandidates;
     bool originalFilesAccepted = false;
@@ -172,4 +200,42 @@ public:
     bool soundEnabled = true;
     qz::audio::MusicPlayer music;
     qz::audio::SpeakerPlayer speaker;
+    // Campaign records (campaign/).
+    std::array<std::uint16_t, 8> recruitBoard{};  // candidate numbers offered in the bar, 0 none
+    std::optional<MarketStock> marketStock;
+    std::vector<MarketOffer> marketOffers;
+    CampaignRng campaignRng;
+    DroskRng campaignDrosk;
+    std::uint16_t planetServiceFactor = 0;  // at most 3449
+    std::uint16_t housePriceFactor = 0;
+    std::array<std::uint8_t, kStoryFlagCount> storyFlags{};  // flags 0..139 are saved
+    std::int32_t gamByte1805 = 0;                            // 0..2
+    WideStringView commanderName = kCommanderName;
+    std::uint16_t reputationCounter = 0;
+    std::uint8_t reputationRating = 0;  // 0 RISKY, 1 WORTH WATCHING, 2 VETERAN, 3 ELITE
+    ContractProgress contractProgress;
+    CrewSaveMirror crewSaveMirror;
+    std::uint64_t wealth = kStartingWealth;  // S-QUELT
+    std::array<std::int32_t, kMechAmmunitionKinds> ammoInHold{};
+    std::vector<MechRecord> mechs = defaultOwnedMechs();  // at most 12
+    std::array<PilotRecord, kCrewSlotCount> pilots = defaultPilotSlots(kCommanderName);
+    CampaignDate date;
+    HouseStanding houseStanding;
+    std::optional<SavedContractRecord> savedContract;
+    // Contracts; the selected offer and the negotiation button are the screen cursors'.
+    std::vector<ContractOffer> contractOffers;  // at most six
+    ContractOffer activeContract;
+    bool contractAccepted = false;
+    std::uint8_t contractBoardPhase = 0;
+    std::int32_t editedTerm = 0;  // 0 none, 1 pay, 2 salvage, 3 advance
+    bool negotiationsTerminated = false;
+    bool contractsRefused = false;
+    ContractVisitRegistry contractVisits;
+    std::int32_t visitCounter = 0;
+    ContractTitleTable contractTitles;  // read with the game data
+
+    // Campaign methods (campaign/app_*.cpp).
+    std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
+    void negotiationRound();
+    void loadContractTitles();
 };
