@@ -17,11 +17,11 @@ namespace {
 
 using namespace qz::legacy3d;
 
-// Nanoseconds per query, beside the library's queries per second.
+// The time of one query (printed with its unit), beside the library's queries per second.
 void countQueries(benchmark::State& state, std::int64_t queries) {
     state.SetItemsProcessed(queries);
-    state.counters["ns_per_query"] = benchmark::Counter(
-        static_cast<double>(queries) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_query"] = benchmark::Counter(
+        static_cast<double>(queries), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct PlacedObject {
