@@ -6,28 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "mechs/armor_section_id.h"
 #include "mechs/mech_animations.h"
 #include "mechs/mech_transforms.h"
 #include "mechs/posed_assembly.h"
-
-namespace mech3d {
-
-// Armour sections of the damage model; hit triangles carry only 0..5.
-enum class MechArmorSectionId : std::uint8_t {
-    RightArm = 0,
-    LeftArm = 1,
-    RightLeg = 2,
-    LeftLeg = 3,
-    Head = 4,
-    CentreTorso = 5,
-    CentreTorsoRear = 6,
-    RightTorso = 7,
-    LeftTorso = 8,
-};
-
-enum class CockpitWeightClass : std::int32_t { Light = 0, Medium = 1, Heavy = 2 };
-
-}  // namespace mech3d
 
 namespace qz::battle {
 

@@ -1,13 +1,15 @@
 #pragma once
 // Where a chassis' model table lies under the render asset root, and its weight class for the
 // cockpit view.
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
-#include "mechs/hit_profile_records.h"
 #include "mechs/posed_assembly.h"
 
 namespace mech3d {
+
+enum class CockpitWeightClass : std::int32_t { Light = 0, Medium = 1, Heavy = 2 };
 
 // kestrin, talvek, brenlet light; ostrevan, dravelin, grathmoor medium; every other id heavy.
 CockpitWeightClass chassisWeightClass(std::string_view chassisId);
