@@ -128,6 +128,12 @@ TEST(PosedAssembly, BrokenParentGraphs) {
                                          LegacyMeshOptions{}, MechPose{});
               }),
               "assembly source record not found: 200");
+    LegacyMeshOptions badAxes;
+    badAxes.axisOrder = "XZY";
+    EXPECT_EQ(errorOf([&] {
+                  buildPosedAssembly(mechModelDefinition("kestrin"), kestrinTable(), badAxes, MechPose{});
+              }),
+              "unsupported vertex swizzle: XZY");
 }
 
 TEST(PosedAssembly, PoseCountsAndOverrides) {
@@ -176,6 +182,8 @@ TEST(PosedAssembly, TorsoTwistTurnsTheTorsoAndCounterTurnsItsLegs) {
     EXPECT_EQ(twist.overrides[1].componentId, 4);
     EXPECT_EQ(twist.overrides[1].transform, rotateYAboutPivot(pivot, -0.3f));
     EXPECT_EQ(twist.overrides[2].componentId, 0);
+
+    EXPECT_EQ(applyTorsoTwist(posed, 0.3).overrides.size(), 3u);
 
     PosedAssembly turned = posed;
     turned.applyPose(twist);
