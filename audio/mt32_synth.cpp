@@ -3,7 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "audio/file_bytes.h"
+#include "platform/file_system.h"
+#include "platform/wide_string.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -41,12 +42,13 @@ std::filesystem::path parentOf(const std::filesystem::path& folder) {
 
 void addRom(Mt32Synth& synth, mt32::AddRomData addRomData, const std::filesystem::path& path,
             std::vector<std::uint8_t>& kept, int expected) {
-    std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
+    platform::ReadFailure readFailure = platform::ReadFailure::None;
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, readFailure);
     if (!bytes)
-        fail("MT-32 ROM missing: " + utf8PathText(path));
+        fail("MT-32 ROM missing: " + platform::pathUtf8(path));
     kept = std::move(*bytes);
     if (addRomData(synth.context, kept.data(), kept.size(), nullptr) != expected) {
-        fail("Unrecognised MT-32 ROM: " + utf8PathText(path));
+        fail("Unrecognised MT-32 ROM: " + platform::pathUtf8(path));
     }
 }
 
@@ -108,7 +110,7 @@ void loadMt32(std::unique_ptr<Mt32Synth>& holder, const std::filesystem::path& l
         absolute = libraryPath;
     synth->library = platform::DynamicLibrary::load(absolute);
     if (!synth->library)
-        fail("Cannot load MT-32 emulator: " + utf8PathText(absolute));
+        fail("Cannot load MT-32 emulator: " + platform::pathUtf8(absolute));
     synth->libraryPath = absolute;
     const platform::DynamicLibrary& library = *synth->library;
 

@@ -3,7 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "audio/file_bytes.h"
+#include "platform/file_system.h"
+#include "platform/wide_string.h"
 
 namespace qz::audio {
 namespace {
@@ -238,9 +239,10 @@ MusSong parseMus(std::span<const std::uint8_t> bytes) {
 }
 
 MusSong readMusFile(const std::filesystem::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
+    platform::ReadFailure readFailure = platform::ReadFailure::None;
+    const std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, readFailure);
     if (!bytes)
-        throw std::runtime_error("Cannot open MUS resource: " + narrowPathText(path));
+        throw std::runtime_error("Cannot open MUS resource: " + platform::pathNarrow(path));
     return parseMus(*bytes);
 }
 

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "audio/file_bytes.h"
+#include "platform/file_system.h"
+#include "platform/wide_string.h"
 
 namespace qz::audio {
 namespace {
@@ -119,7 +120,8 @@ SpeakerBank parseSpeakerBank(std::span<const std::uint8_t> file) {
 }
 
 SpeakerBank readSpeakerBankFile(const std::filesystem::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
+    platform::ReadFailure readFailure = platform::ReadFailure::None;
+    const std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, readFailure);
     if (!bytes)
         fail("Cannot open DROSKSND.SND");
     return parseSpeakerBank(*bytes);

@@ -1,44 +1,12 @@
 #include "gamedata/legacy3d_files.h"
 
-#include <fstream>
-#include <ios>
+#include <exception>
 
 #include "gamedata/legacy3d_parse_error.h"
 #include "platform/file_system.h"
 
 namespace qz::legacy3d {
 namespace {
-
-std::filesystem::path resolvedReadPath(const std::filesystem::path& path) {
-    if (!path.has_filename() || platform::fileStatus(path).kind != platform::FileKind::Missing)
-        return path;
-    try {
-        const std::filesystem::path found = platform::findFile(path.parent_path(), path.filename().string());
-        if (platform::fileStatus(found).kind != platform::FileKind::Missing)
-            return found;
-    } catch (const std::exception&) {
-        // a name the narrow code page cannot spell: only the exact name can match
-    }
-    return path;
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::string narrowText(WideStringView text) {
     try {
@@ -51,51 +19,23 @@ std::string narrowText(WideStringView text) {
 }  // namespace
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& requested) {
-    const std::filesystem::path path = resolvedReadPath(requested);
-    // Only a regular file has a size to read; a folder or a device would report a meaningless one.
-    if (platform::fileStatus(path).kind != platform::FileKind::Regular) {
-        throw ParseError("could not open file: " + narrowPathText(path));
+    const std::filesystem::path path = platform::resolveExisting(requested);
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure);
+    if (bytes) return std::move(*bytes);
+    switch (failure) {
+        case platform::ReadFailure::Size:
+            throw ParseError("could not determine file size: " + narrowPathText(path));
+        case platform::ReadFailure::Read:
+            throw ParseError("could not read whole file: " + narrowPathText(path));
+        default:
+            throw ParseError("could not open file: " + narrowPathText(path));
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw ParseError("could not open file: " + narrowPathText(path));
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (!file || end < 0)
-        throw ParseError("could not determine file size: " + narrowPathText(path));
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));
-    if (!bytes.empty() &&
-        !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        throw ParseError("could not read whole file: " + narrowPathText(path));
-    }
-    return bytes;
 }
 
-std::string toUtf8(WideStringView text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
-}
+std::string toUtf8(WideStringView text) { return platform::utf16ToUtf8Lossy(text); }
 
-std::string narrowPathText(const std::filesystem::path& path) {
-    try {
-        return path.string();
-    } catch (const std::exception&) {
-        return toUtf8(platform::wideFromPath(path));
-    }
-}
+std::string narrowPathText(const std::filesystem::path& path) { return platform::pathNarrow(path); }
 
 WideString pathFileName(WideStringView text) {
     const std::size_t slash = text.find_last_of(u"/\\");

@@ -12,30 +12,17 @@ std::filesystem::path mainImagePath(const std::filesystem::path& resourceRoot) {
 }
 
 ByteImage loadFileBytes(const std::filesystem::path& path) {
-    // A folder opens for reading on some systems and reports a meaningless size; refuse it here so
-    // that the size below always comes from a regular file.
-    if (platform::fileStatus(path).kind != platform::FileKind::Regular) {
-        throw std::runtime_error("unable to open file");
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure);
+    if (bytes) return std::move(*bytes);
+    switch (failure) {
+        case platform::ReadFailure::Size:
+            throw std::runtime_error("unable to measure file");
+        case platform::ReadFailure::Read:
+            throw std::runtime_error("unable to read whole file");
+        default:
+            throw std::runtime_error("unable to open file");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("unable to open file");
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (end < 0)
-        throw std::runtime_error("unable to measure file");
-    if (static_cast<std::uint64_t>(end) > std::numeric_limits<std::size_t>::max()) {
-        throw std::runtime_error("unable to measure file");
-    }
-    ByteImage bytes(static_cast<std::size_t>(end), 0);
-    if (bytes.empty())
-        return bytes;
-    file.seekg(0, std::ios::beg);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file || file.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        throw std::runtime_error("unable to read whole file");
-    }
-    return bytes;
 }
 
 std::uint16_t readImageU16(ByteSpan image, std::uint64_t offset) {

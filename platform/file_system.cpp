@@ -1,5 +1,8 @@
 #include "platform/file_system.h"
 
+#include <exception>
+#include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace platform {
@@ -42,6 +45,45 @@ std::optional<std::uint64_t> fileSize(const std::filesystem::path& path, std::st
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(size);
+}
+
+std::filesystem::path resolveExisting(const std::filesystem::path& path) {
+    if (!path.has_filename() || fileStatus(path).kind != FileKind::Missing) return path;
+    try {
+        const std::filesystem::path found = findFile(path.parent_path(), path.filename().string());
+        if (fileStatus(found).kind != FileKind::Missing) return found;
+    } catch (const std::exception&) {
+        // a name the narrow code page cannot spell: only the exact name can match
+    }
+    return path;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path, ReadFailure& failure) {
+    failure = ReadFailure::None;
+    if (fileStatus(path).kind != FileKind::Regular) {
+        failure = ReadFailure::NotRegular;
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        failure = ReadFailure::Open;
+        return std::nullopt;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    if (!file || end < 0 || static_cast<std::uint64_t>(end) > std::numeric_limits<std::size_t>::max() / 2) {
+        failure = ReadFailure::Size;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));
+    file.seekg(0, std::ios::beg);
+    if (!bytes.empty() &&
+        (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+         file.gcount() != static_cast<std::streamsize>(bytes.size()))) {
+        failure = ReadFailure::Read;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,16 @@ std::optional<std::uint64_t> fileSize(const std::filesystem::path& path, std::st
 // elsewhere the exact name when it exists, else the first entry in byte order whose name equals it
 // ignoring ASCII letter case, else the plain join.
 std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name);
+
+// The path itself when something exists there, else the entry of its folder that matches its name
+// ignoring letter case (findFile), else the path unchanged.
+std::filesystem::path resolveExisting(const std::filesystem::path& path);
+
+enum class ReadFailure { None, NotRegular, Open, Size, Read };
+
+// Every byte of a regular file; nothing, with the reason, when it cannot be read whole. A folder or
+// device is refused before its meaningless size could drive an allocation.
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path, ReadFailure& failure);
 
 // Replaces `to` by `from` in one rename, written through to the disk; false with the system's
 // text on failure.

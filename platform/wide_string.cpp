@@ -1,20 +1,24 @@
 #include "platform/wide_string.h"
 
 #include <cstdint>
+#include <exception>
 
 namespace platform {
 
-std::optional<std::string> utf16ToUtf8(WideStringView text) {
-    std::string out;
+namespace {
+
+// Converts, replacing unpaired surrogates with U+FFFD; false when one was met.
+bool convertToUtf8(WideStringView text, std::string& out) {
+    bool clean = true;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
             ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return std::nullopt;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+            clean = false;
         }
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
@@ -32,6 +36,20 @@ std::optional<std::string> utf16ToUtf8(WideStringView text) {
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
+    return clean;
+}
+
+}  // namespace
+
+std::optional<std::string> utf16ToUtf8(WideStringView text) {
+    std::string out;
+    if (!convertToUtf8(text, out)) return std::nullopt;
+    return out;
+}
+
+std::string utf16ToUtf8Lossy(WideStringView text) {
+    std::string out;
+    convertToUtf8(text, out);
     return out;
 }
 
@@ -94,6 +112,16 @@ WideString wideFromPath(const std::filesystem::path& path) {
 #else
     return utf8ToUtf16(path.native());
 #endif
+}
+
+std::string pathUtf8(const std::filesystem::path& path) { return utf16ToUtf8Lossy(wideFromPath(path)); }
+
+std::string pathNarrow(const std::filesystem::path& path) {
+    try {
+        return path.string();
+    } catch (const std::exception&) {
+        return pathUtf8(path);
+    }
 }
 
 }  // namespace platform

@@ -13,10 +13,17 @@ namespace platform {
 
 // UTF-16 to UTF-8; nothing when the text holds an unpaired surrogate.
 std::optional<std::string> utf16ToUtf8(WideStringView text);
+// UTF-16 to UTF-8 with every unpaired surrogate as U+FFFD.
+std::string utf16ToUtf8Lossy(WideStringView text);
 // UTF-8 to UTF-16; invalid sequences become U+FFFD.
 WideString utf8ToUtf16(std::string_view text);
 
 std::filesystem::path pathFromWide(WideStringView text);
 WideString wideFromPath(const std::filesystem::path& path);
+
+// A path as messages carry it: in UTF-8, or in the system's narrow encoding (UTF-8 where a
+// character has no narrow form).
+std::string pathUtf8(const std::filesystem::path& path);
+std::string pathNarrow(const std::filesystem::path& path);
 
 }  // namespace platform

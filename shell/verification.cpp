@@ -8,13 +8,9 @@
 #include "gamedata/byte_strings.h"
 #include "platform/file_system.h"
 #include "platform/sha256.h"
+#include "platform/wide_string.h"
 
 namespace {
-
-std::string pathUtf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string problemOf(const std::filesystem::path& root, const ExpectedFile& row) {
     const std::filesystem::path file = platform::findFile(root, row.name);
@@ -82,7 +78,7 @@ std::string writeResourceCheckReport(const ResourceCheckResult& result) {
     std::string report;
     report += "Torvanet: Vessaly 0.7.0 - original resource SHA-256 check\n";
     report += "Supported data: verified English DOS/EGA edition\n";
-    report += "Resource root: " + pathUtf8(result.root) + "\n";
+    report += "Resource root: " + platform::pathUtf8(result.root) + "\n";
     report += "Checked: " + std::to_string(result.fileCount) + "; problems: " + std::to_string(result.problems.size()) +
               "\n";
     for (const auto& [name, problem] : result.problems) report += name + ": " + problem + "\n";

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "audio/file_bytes.h"
+#include "platform/wide_string.h"
 #include "audio/mt32_synth.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/audio/mt32_standin_control.h"
@@ -117,7 +117,7 @@ TEST_F(Mt32Binding, FailureTexts) {
     testsupport::writeFile(other / "not-a-library.dll", "plain text");
     const std::filesystem::path notLibrary = std::filesystem::absolute(other / "not-a-library.dll");
     EXPECT_EQ(loadError(notLibrary, roms.path()),
-              "Cannot load MT-32 emulator: " + qz::audio::utf8PathText(notLibrary));
+              "Cannot load MT-32 emulator: " + platform::pathUtf8(notLibrary));
     EXPECT_EQ(loadError(testsupport::notMt32LibraryPath(), roms.path()),
               "Munt API missing: mt32emu_create_context");
 
@@ -141,14 +141,14 @@ TEST_F(Mt32Binding, FailureTexts) {
 
     TempFolder empty;
     EXPECT_EQ(loadError(library, empty.path()),
-              "MT-32 ROM missing: " + qz::audio::utf8PathText(empty / "MT32_CONTROL.ROM"));
+              "MT-32 ROM missing: " + platform::pathUtf8(empty / "MT32_CONTROL.ROM"));
     testsupport::writeFile(empty / "MT32_CONTROL.ROM", testsupport::standInControlRom());
     EXPECT_EQ(loadError(library, empty.path()),
-              "MT-32 ROM missing: " + qz::audio::utf8PathText(empty / "MT32_PCM.ROM"));
+              "MT-32 ROM missing: " + platform::pathUtf8(empty / "MT32_PCM.ROM"));
     TempFolder swapped;
     testsupport::writeStandInRoms(swapped.path(), true);
     EXPECT_EQ(loadError(library, swapped.path()),
-              "Unrecognised MT-32 ROM: " + qz::audio::utf8PathText(swapped / "MT32_CONTROL.ROM"));
+              "Unrecognised MT-32 ROM: " + platform::pathUtf8(swapped / "MT32_CONTROL.ROM"));
     EXPECT_EQ(standIn.liveContexts(), 0);
 }
 

@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "audio/file_bytes.h"
+#include "platform/wide_string.h"
 #include "audio/music_player.h"
 #include "audio/speaker_player.h"
 #include "tests/audio/audio_test_support.h"
@@ -93,12 +93,12 @@ TEST_F(MusicPlayerTest, IdleStatusAndFailedStarts) {
         ScopedVariable missing("QZ_MT32_DLL", root / "absent.so");
         EXPECT_FALSE(player.start(root.path(), program.path()));
         EXPECT_EQ(player.statusText(), "Cannot load MT-32 emulator: " +
-                                           qz::audio::utf8PathText(root / "absent.so") + "; WinMM not open");
+                                           platform::pathUtf8(root / "absent.so") + "; WinMM not open");
     }
     std::filesystem::remove(root / "DEATH.MUS");
     EXPECT_FALSE(player.start(root.path(), program.path()));
     EXPECT_EQ(player.statusText(), "Cannot open MUS resource: " +
-                                       qz::audio::narrowPathText(root / "DEATH.MUS") + "; WinMM not open");
+                                       platform::pathNarrow(root / "DEATH.MUS") + "; WinMM not open");
     EXPECT_EQ(standIn.liveContexts(), 0);  // the loaded emulator was released again
 
     testsupport::writeFile(root / "DEATH.MUS", "MThd");

@@ -184,6 +184,9 @@ TEST_F(AppTest, SoundOffRequestsSilenceEverywhere) {
 TEST_F(AppTest, EntryResetsAndClamps) {
     ScreenCursors& c = app->cursors;
     c.mechCursor = 9;
+    app->setScreen(ScreenId::MechReviewList, true);  // the row after the one starting walker
+    EXPECT_EQ(c.mechCursor, 1u);
+    app->mechs.clear();
     app->setScreen(ScreenId::MechReviewList, true);  // no walkers: the exit row
     EXPECT_EQ(c.mechCursor, 0u);
     c.ammoCursor = 11;
@@ -197,7 +200,9 @@ TEST_F(AppTest, EntryResetsAndClamps) {
     EXPECT_EQ(c.negotiationButton, 2u);
     EXPECT_EQ(c.selectedOffer, 0u);
     c.statusCursor = 8;
+    c.mechCursor = 3;
     app->setScreen(ScreenId::MechStatus, true);
+    EXPECT_EQ(c.mechCursor, 0u);
     EXPECT_EQ(c.statusCursor, 4u);
     c.crewMode = 2, c.crewSlotCursor = 1, c.crewMechChoice = 3;
     app->setScreen(ScreenId::CrewMenu, true);
