@@ -60,6 +60,9 @@ bool App::initialize(int show) {
     speaker.start(resourceRoot);
     log(widenBytes(music.statusText()));
     log(widenBytes(speaker.statusText()));
+    if (!music.loadedLibraryPath().empty()) {
+        log(u"MT-32 library: " + platform::wideFromPath(music.loadedLibraryPath()));
+    }
 
     host.showWindow(window, showCommand);
     host.updateWindow(window);
