@@ -1,4 +1,9 @@
 #include "shell/app.h"
 
-// The campaign records arrive with the campaign rules.
-std::size_t App::mechCount() const { return 0; }
+std::size_t App::mechCount() const {
+    return mechs.size();
+}
+
+std::vector<LanceSlotChoice> App::lanceSlotMechChoices(std::int32_t slot) const {
+    return ::lanceSlotMechChoices(mechs, slot);
+}

@@ -1,9 +1,14 @@
 #include "tests/support/main_image_builder.h"
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 
+#include "campaign/chassis_table.h"
+#include "campaign/contract_tables.h"
+#include "campaign/contract_titles.h"
+#include "campaign/travel_rules.h"
 #include "gamedata/pilot_descriptors.h"
 #include "gamedata/text_block_table.h"
 
@@ -198,6 +203,168 @@ MainImageBuilder& MainImageBuilder::placePilotRows(const std::vector<PilotRow>& 
     return placeBytes("pilot rows", kPilotRecordsOffset, bytes);
 }
 
+namespace {
+
+std::string u16Bytes(std::uint16_t value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+std::uint16_t dataPointerOf(std::uint64_t offset) {
+    if (offset < kDataSegmentFileOffset || offset - kDataSegmentFileOffset > 0xFFFF)
+        throw std::logic_error("main image: a pointed table lies beyond the data segment");
+    return static_cast<std::uint16_t>(offset - kDataSegmentFileOffset);
+}
+
+}  // namespace
+
+ContractTablesLayout defaultContractTables() {
+    ContractTablesLayout layout;
+    for (std::size_t h = 0; h < 5; ++h) {
+        for (std::size_t s = 0; s < 5; ++s)
+            layout.classTable[h][s] = s == h ? 0 : static_cast<std::uint8_t>(s % 2 == 0 ? 3 : 2);
+        layout.classTable[h][5] = 1;
+        layout.classTable[h][6] = 4;
+        for (std::size_t s = 0; s < 8; ++s) {
+            for (std::size_t k = 0; k < 8; ++k)
+                layout.directTargets[h][s][k] = static_cast<std::uint8_t>(((h * 8 + s) * 8 + k) * 7 % 146 + 1);
+        }
+        layout.rangeStart[h] = static_cast<std::uint16_t>(29 * h);
+        layout.rangeCount[h] = 28;
+    }
+    const std::array<std::pair<std::size_t, std::size_t>, 4> perCategory = {
+        {{1, 10}, {2, 4}, {4, 5}, {3, 15}}};
+    std::uint8_t type = 1;
+    for (const auto& [category, count] : perCategory) {
+        for (std::size_t i = 0; i < count; ++i)
+            layout.missionTypes[category].push_back(type++);
+    }
+    return layout;
+}
+
+ContractTitlesLayout defaultContractTitles() {
+    ContractTitlesLayout layout;
+    layout.titles = {"HOLD THE NORTH GARRISON",   "GUARD THE SIGNAL TOWER",    "SHIELD THE PUMP STATION",
+                     "COVER THE ARMS WORKSHOP",   "PROTECT THE FUEL STORES",   "DEFEND THE RELAY TRUCK",
+                     "KEEP THE DEPOT STANDING",   "HOLD THE LANDING GROUND",   "OPEN FIELD SKIRMISH",
+                     "RUN THE RIDGE GAUNTLET",    "RECOVER THE ENVOY",         "FREE THE DETAINED CREW",
+                     "BRING BACK THE CARGO",      "RETAKE THE IMPOUNDED WALKERS", "LONG BORDER CAMPAIGN",
+                     "SEASON OF RAIDS",           "ARENA OF THE LOWLANDS",     "THE THREE VALLEY WAR",
+                     "DASH ACROSS THE SALT FLATS", "CLASH AT THE OLD QUARRY",  "BATTLE ON THE EMBER PLAIN",
+                     "RACE TO THE BEACON",        "RAZE THE PUMP STATION",     "CRIPPLE THE ARMS WORKSHOP",
+                     "BURN THE FUEL STORES",      "BLOW THE SHELL CACHE",      "SILENCE THE SIGNAL HUB",
+                     "SHOWDOWN IN THE CANYON",    "WRECK THE SEIZED DESIGNS",  "LEVEL THE WALKER SHEDS",
+                     "FIGHT AT THE DRY RIVER",    "SMASH THE DOCKYARDS",       "SEIZE THE SPARES CONVOY",
+                     "STORM THE PRISON CAMP"};
+    layout.kindWords = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 5, 5, 1,
+                        5, 2, 1, 1, 2, 4, 4, 4, 4, 4, 1, 4, 4, 1, 4, 3, 3};
+    return layout;
+}
+
+std::vector<std::uint16_t> defaultTravelRootTable() {
+    std::vector<std::uint16_t> entries;
+    for (std::uint64_t k = 0; k < 1000; ++k)
+        entries.push_back(static_cast<std::uint16_t>(std::lround(2.0 * std::sqrt(10.0 * static_cast<double>(k)))));
+    return entries;
+}
+
+std::array<std::uint8_t, 30> defaultChassisOriginalBytes() {
+    static constexpr std::array<std::uint8_t, 10> kWeaponCounts = {3, 2, 5, 5, 4, 3, 6, 9, 5, 10};
+    std::array<std::uint8_t, 30> bytes{};
+    for (std::size_t type = 0; type < 10; ++type) {
+        bytes[type] = 8;
+        bytes[10 + type] = kWeaponCounts[type];
+        bytes[20 + type] = static_cast<std::uint8_t>(20 + type);
+    }
+    return bytes;
+}
+
+PlanetCatalogLayout contractPlanetCatalog() {
+    PlanetCatalogLayout layout = defaultPlanetCatalog();
+    for (std::size_t i = 0; i < layout.records.size(); ++i)
+        layout.records[i].byte3 = static_cast<std::uint8_t>(i % 5);
+    return layout;
+}
+
+MainImageBuilder& MainImageBuilder::placeContractTables(const ContractTablesLayout& layout) {
+    std::string classBytes;
+    std::string pointers;
+    std::string targets;
+    std::string starts;
+    std::string counts;
+    for (std::size_t h = 0; h < 5; ++h) {
+        pointers += u16Bytes(dataPointerOf(layout.directTargetsOffset + 64 * h));
+        for (std::size_t s = 0; s < 8; ++s) {
+            classBytes.push_back(static_cast<char>(layout.classTable[h][s]));
+            for (const std::uint8_t planet : layout.directTargets[h][s])
+                targets.push_back(static_cast<char>(planet));
+        }
+        starts += u16Bytes(layout.rangeStart[h]);
+        counts += u16Bytes(layout.rangeCount[h]);
+    }
+    placeBytes("contract class table", kContractClassTableOffset, classBytes);
+    placeBytes("contract direct-target pointers", kDirectTargetPointerOffset, pointers);
+    placeBytes("contract direct targets", layout.directTargetsOffset, targets);
+    placeBytes("contract range starts", kContractRangeStartOffset, starts);
+    placeBytes("contract range counts", kContractRangeCountOffset, counts);
+
+    std::size_t total = 0;
+    std::string missionCounts;
+    for (std::size_t category = 1; category <= 4; ++category) {
+        const std::size_t n = layout.missionTypes[category].size();
+        if (n == 0 || n > 256)
+            throw std::logic_error("main image: a mission category needs 1..256 descriptors");
+        missionCounts.push_back(static_cast<char>(n - 1));
+        total += n;
+    }
+    const std::uint64_t dataOffset = layout.missionListsOffset + 2 * total;
+    std::string listPointers(8, '\0');
+    std::string lists;
+    std::string data;
+    for (const std::uint8_t category : kMissionCategoryOrder) {
+        const std::string pointer = u16Bytes(dataPointerOf(layout.missionListsOffset + lists.size()));
+        listPointers.replace(2 * (category - 1u), 2, pointer);
+        for (const std::uint8_t type : layout.missionTypes[category]) {
+            lists += u16Bytes(dataPointerOf(dataOffset + data.size()));
+            data.push_back(static_cast<char>(type));
+        }
+    }
+    placeBytes("mission counts", kMissionCountOffset + 1, missionCounts);
+    placeBytes("mission list pointers", kMissionListPointerOffset + 2, listPointers);
+    placeBytes("mission pointer lists", layout.missionListsOffset, lists);
+    return placeBytes("mission data", dataOffset, data);
+}
+
+MainImageBuilder& MainImageBuilder::placeContractTitles(const ContractTitlesLayout& layout) {
+    std::string rows;
+    std::string texts;
+    for (std::size_t i = 0; i < layout.titles.size(); ++i) {
+        rows += u16Bytes(dataPointerOf(layout.stringsOffset + texts.size()));
+        rows += u16Bytes(i < layout.kindWords.size() ? layout.kindWords[i] : 0);
+        texts += layout.titles[i];
+        texts.push_back('\0');
+    }
+    placeBytes("contract title table", kContractTitleTableOffset, rows);
+    return placeBytes("contract titles", layout.stringsOffset, texts);
+}
+
+MainImageBuilder& MainImageBuilder::placeTravelRootTable(const std::vector<std::uint16_t>& entries) {
+    std::string bytes;
+    for (const std::uint16_t entry : entries)
+        bytes += u16Bytes(entry);
+    return placeBytes("travel square-root table", kTravelRootTableOffset, bytes);
+}
+
+MainImageBuilder& MainImageBuilder::placeChassisOriginalBytes(const std::array<std::uint8_t, 30>& bytes) {
+    const std::string first(bytes.begin(), bytes.begin() + 20);
+    const std::string third(bytes.begin() + 20, bytes.end());
+    placeBytes("chassis bytes", kChassisOriginalBytesFirst, first);
+    return placeBytes("chassis maxima", kChassisOriginalBytesThird, third);
+}
+
+MainImageBuilder& MainImageBuilder::placeCampaignTables() {
+    return placeContractTables().placeContractTitles().placeTravelRootTable().placeChassisOriginalBytes();
+}
+
 MainImageBuilder& MainImageBuilder::placeAllTables() {
     return placeTextBlocks().placePlanetRecords().placePilotRows();
 }
@@ -211,6 +378,10 @@ std::vector<MainImageBuilder::Range> MainImageBuilder::ranges() const {
 
 ByteImage completeMainImage() {
     return MainImageBuilder().placeAllTables().image();
+}
+
+ByteImage completeCampaignImage() {
+    return MainImageBuilder().placeAllTables().placeCampaignTables().image();
 }
 
 void putU16(ByteImage& image, std::uint64_t offset, std::uint16_t value) {

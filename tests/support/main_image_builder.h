@@ -4,6 +4,7 @@
 // table occupies (records reached through pointers included). A placement that overlaps an earlier
 // one is refused, so tables added later cannot silently corrupt earlier ones. The image is as long
 // as the furthest range placed. Every name and text it writes is invented.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -53,6 +54,47 @@ struct PilotRow {
 // descriptors; portrait row mod 21 + 1, gunnery row mod 4, piloting (row / 4) mod 4.
 std::vector<PilotRow> defaultPilotRows();
 
+// The contract tables: the class table, the direct targets behind the house pointer table, the
+// house planet ranges, and per category the mission descriptors, each a type byte of its own mission
+// data reached through the category's pointer list. The planet contract levels are byte 3 of the
+// planet records (placePlanetRecords).
+struct ContractTablesLayout {
+    std::array<std::array<std::uint8_t, 8>, 5> classTable{};
+    std::array<std::array<std::array<std::uint8_t, 8>, 8>, 5> directTargets{};
+    std::array<std::uint16_t, 5> rangeStart{};
+    std::array<std::uint16_t, 5> rangeCount{};
+    // By category 1..4 (entry 0 unused): the type bytes of its descriptors, 1..256 of them.
+    std::array<std::vector<std::uint8_t>, 5> missionTypes;
+    std::uint64_t directTargetsOffset = 59000;
+    std::uint64_t missionListsOffset = 71470;  // the four pointer lists, then one data byte per descriptor
+};
+
+// Every house opens the other four houses' slots (categories 3 and 2 in turn), slot 5 at category 1
+// and slot 6 at category 4; 10, 4, 5 and 15 descriptors in categories 1, 2, 4 and 3 with type
+// bytes 1..34 in table order, so types 15, 16 and 18 (rows 14, 15 and 17) are the extended ones.
+ContractTablesLayout defaultContractTables();
+
+// The contract title table: one row per title (a pointer to the text and a kind word), the texts
+// back to back from stringsOffset.
+struct ContractTitlesLayout {
+    std::vector<std::string> titles;
+    std::vector<std::uint16_t> kindWords;
+    std::uint64_t stringsOffset = 57800;
+};
+// 34 invented upper-case titles with each row's mission kind as its kind word.
+ContractTitlesLayout defaultContractTitles();
+
+// 1000 entries of the travel square-root table: round(2 x sqrt(10 k)), so that a jump takes about
+// one day per nine map units.
+std::vector<std::uint16_t> defaultTravelRootTable();
+
+// The three rows of ten chassis bytes: 8 for every type, the weapon counts of the chassis table,
+// and 20 + type.
+std::array<std::uint8_t, 30> defaultChassisOriginalBytes();
+
+// The default planet catalog with contract levels p mod 5, so that category 4 has planets too.
+PlanetCatalogLayout contractPlanetCatalog();
+
 class MainImageBuilder {
   public:
     struct Range {
@@ -70,6 +112,17 @@ class MainImageBuilder {
     MainImageBuilder& placePlanetRecords(const PlanetCatalogLayout& layout = defaultPlanetCatalog());
     // The 42 pilot records at the offsets of the built-in pilot descriptors.
     MainImageBuilder& placePilotRows(const std::vector<PilotRow>& rows = defaultPilotRows());
+    // The contract tables of the campaign's contract generation.
+    MainImageBuilder& placeContractTables(const ContractTablesLayout& layout = defaultContractTables());
+    // The contract title table and its texts.
+    MainImageBuilder& placeContractTitles(const ContractTitlesLayout& layout = defaultContractTitles());
+    // The travel square-root table.
+    MainImageBuilder& placeTravelRootTable(const std::vector<std::uint16_t>& entries = defaultTravelRootTable());
+    // The chassis bytes of the market condition rule.
+    MainImageBuilder& placeChassisOriginalBytes(
+        const std::array<std::uint8_t, 30>& bytes = defaultChassisOriginalBytes());
+    // The four tables above with their defaults.
+    MainImageBuilder& placeCampaignTables();
     // Raw bytes as a table of their own; the place functions of every table end here.
     MainImageBuilder& placeBytes(std::string_view table, std::uint64_t offset, std::string_view bytes);
 
@@ -87,6 +140,8 @@ class MainImageBuilder {
 
 // A complete, valid image: every table with its defaults.
 ByteImage completeMainImage();
+// The complete image with the campaign tables as well.
+ByteImage completeCampaignImage();
 
 // Patches a little-endian u16 into an image; the image grows when needed.
 void putU16(ByteImage& image, std::uint64_t offset, std::uint16_t value);
