@@ -10,6 +10,7 @@
 
 #include "gamedata/container_codecs.h"
 #include "gamedata/legacy3d_parse_error.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/container_writer.h"
 
 namespace {
@@ -50,10 +51,7 @@ void writeSeeds(const std::filesystem::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS")) {
-        writeSeeds(folder);
-        std::exit(0);
-    }
+    fuzzseeds::writeSeedsToFolderIfAsked(writeSeeds);
     return 0;
 }
 

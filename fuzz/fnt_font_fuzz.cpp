@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gamedata/fnt_font.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/fnt_writer.h"
 
 namespace {
@@ -37,10 +38,7 @@ void writeSeeds(const std::filesystem::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS")) {
-        writeSeeds(folder);
-        std::exit(0);
-    }
+    fuzzseeds::writeSeedsToFolderIfAsked(writeSeeds);
     return 0;
 }
 

@@ -23,6 +23,14 @@ void writeSeedsIfAsked(Write&& write) {
     std::exit(0);
 }
 
+// The same for a target whose seeds come from a function that writes them into a folder.
+inline void writeSeedsToFolderIfAsked(void (*write)(const std::filesystem::path&)) {
+    const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS");
+    if (folder == nullptr) return;
+    write(std::filesystem::path(folder));
+    std::exit(0);
+}
+
 // A reader may throw its own error on bad bytes; it must never crash.
 template <typename Read>
 void tryRead(Read&& read) {

@@ -13,17 +13,12 @@
 #include "gamedata/planet_catalog.h"
 #include "gamedata/text_block.h"
 #include "gamedata/text_block_table.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/main_image_builder.h"
 
 namespace {
 
-template <typename Read>
-void tryRead(Read&& read) {
-    try {
-        read();
-    } catch (const std::exception&) {
-    }
-}
+using fuzzseeds::tryRead;
 
 void writeSeeds(const std::filesystem::path& folder) {
     const ByteImage complete = testsupport::completeMainImage();
@@ -49,10 +44,7 @@ void writeSeeds(const std::filesystem::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS")) {
-        writeSeeds(folder);
-        std::exit(0);
-    }
+    fuzzseeds::writeSeedsToFolderIfAsked(writeSeeds);
     return 0;
 }
 

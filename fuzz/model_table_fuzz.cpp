@@ -12,6 +12,7 @@
 #include "gamedata/legacy_mesh.h"
 #include "gamedata/legacy_model_table.h"
 #include "tests/support/container_writer.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/model_table_writer.h"
 
 namespace {
@@ -87,10 +88,7 @@ void buildMeshes(const qz::legacy3d::LegacyModelRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS")) {
-        writeSeeds(folder);
-        std::exit(0);
-    }
+    fuzzseeds::writeSeedsToFolderIfAsked(writeSeeds);
     return 0;
 }
 

@@ -13,17 +13,12 @@
 #include "gamedata/picture_archive.h"
 #include "gamedata/raw_pictures.h"
 #include "tests/support/pics_file_writer.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/pics_writer.h"
 
 namespace {
 
-template <typename Read>
-void tryRead(Read&& read) {
-    try {
-        read();
-    } catch (const std::exception&) {
-    }
-}
+using fuzzseeds::tryRead;
 
 void writeSeeds(const std::filesystem::path& folder) {
     int count = 0;
@@ -76,10 +71,7 @@ std::uint32_t u32At(const std::uint8_t* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS")) {
-        writeSeeds(folder);
-        std::exit(0);
-    }
+    fuzzseeds::writeSeedsToFolderIfAsked(writeSeeds);
     return 0;
 }
 

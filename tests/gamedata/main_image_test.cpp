@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -10,14 +12,7 @@
 
 namespace {
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 ByteImage bytesOf(std::string_view text) {
     return ByteImage(text.begin(), text.end());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -15,14 +17,7 @@ namespace {
 using Lines = std::vector<WideString>;
 using testsupport::PilotRow;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 ByteImage pilotImage(const std::vector<PilotRow>& rows) {
     return testsupport::MainImageBuilder().placePilotRows(rows).image();

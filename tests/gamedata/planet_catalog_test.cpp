@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -14,14 +16,7 @@ namespace {
 
 using testsupport::PlanetCatalogLayout;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 ByteImage planetImage(const PlanetCatalogLayout& layout) {
     return testsupport::MainImageBuilder().placePlanetRecords(layout).image();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -14,14 +16,7 @@ namespace {
 
 using Lines = std::vector<WideString>;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 // A small image with the block at offset 4, between bytes that must never be read.
 struct Block {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -15,14 +17,7 @@ using namespace mech3d;
 using qz::legacy3d::LegacyModelRecord;
 using testsupport::ModelRecordSpec;
 
-std::string errorOf(const auto& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
+using testsupport::errorOf;
 
 // A limb record of 40 vertices and three parts; the third part anchors at vertex 35 and draws
 // polygons over both halves of the vertex list.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -11,14 +13,7 @@ namespace {
 
 using namespace mech3d;
 
-std::string errorOf(const auto& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
+using testsupport::errorOf;
 
 // The rows below are copied from the chassis tables' description, not from the code.
 const char* const kModelled[] = {"kestrin",  "talvek",   "ostrevan", "dravelin",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,14 +13,7 @@ namespace {
 
 using namespace mech3d;
 
-std::string errorOf(const auto& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
+using testsupport::errorOf;
 
 std::vector<std::int32_t> componentIds(const MechModelDefinition& definition) {
     std::vector<std::int32_t> ids;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,14 +12,7 @@ namespace {
 
 using namespace mech3d;
 
-std::string errorOf(const auto& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
+using testsupport::errorOf;
 
 TEST(MechPresets, RowsInTableOrderWithFilesLabelsAndDeathRecords) {
     struct Row {

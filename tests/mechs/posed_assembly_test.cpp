@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,14 +18,7 @@ using namespace mech3d;
 using qz::legacy3d::LegacyMeshOptions;
 using testsupport::ChassisBox;
 
-std::string errorOf(const auto& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
+using testsupport::errorOf;
 
 const ModelTable& kestrinTable() {
     static const ModelTable table = testsupport::chassisModelTable("KESPCK");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -13,14 +15,7 @@ namespace {
 using testsupport::fntChunk;
 using testsupport::fntPayload;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 ByteImage rowsOf(std::size_t count) {
     ByteImage rows(count);

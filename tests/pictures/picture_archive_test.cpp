@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -14,14 +16,7 @@ namespace {
 using testsupport::PicsArchiveEntry;
 using testsupport::PicsArchiveLayout;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 PictureSet parseLayout(const PicsArchiveLayout& layout) {
     return parsePicsArchive(testsupport::writePicsArchive(layout));

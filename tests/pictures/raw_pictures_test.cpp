@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,14 +19,7 @@ namespace {
 using testsupport::PicsFileEntry;
 using testsupport::PicsFileLayout;
 
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using testsupport::errorOf;
 
 class RawPictures : public ::testing::Test {
   protected:
