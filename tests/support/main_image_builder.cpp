@@ -8,6 +8,9 @@
 #include "campaign/chassis_table.h"
 #include "campaign/contract_tables.h"
 #include "campaign/contract_titles.h"
+#include "campaign/market_tables.h"
+#include "campaign/repair_prices.h"
+#include "campaign/salvage_tables.h"
 #include "campaign/travel_rules.h"
 #include "gamedata/pilot_descriptors.h"
 #include "gamedata/text_block_table.h"
@@ -361,8 +364,128 @@ MainImageBuilder& MainImageBuilder::placeChassisOriginalBytes(const std::array<s
     return placeBytes("chassis maxima", kChassisOriginalBytesThird, third);
 }
 
+RepairPricesLayout defaultRepairPrices() {
+    RepairPricesLayout layout;
+    for (std::size_t c = 0; c < 10; ++c) {
+        for (std::size_t item = 0; item < 10; ++item)
+            layout.itemPrices[item][c] = static_cast<std::uint16_t>(40 + 6 * item + 4 * c);
+        for (std::size_t w = 0; w < 10; ++w)
+            layout.weaponPrices[c][w] = static_cast<std::uint16_t>(50 + 5 * w + 3 * c);
+        layout.armorPrices[c] = static_cast<std::uint8_t>(20 + 3 * c);
+    }
+    layout.availabilityThresholds = {90, 75, 60, 40};
+    return layout;
+}
+
+MarketTablesLayout defaultMarketTables() {
+    MarketTablesLayout layout;
+    layout.classSpan = {2, 2, 3};
+    layout.classFirstType = {0, 3, 6};
+    layout.hasJumpJets = {0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+    struct Loadout {
+        std::uint8_t count;
+        std::array<std::uint16_t, 3> kinds;
+        std::array<std::uint16_t, 3> maxima;
+    };
+    constexpr std::array<Loadout, 10> kLoadouts = {{{1, {5}, {40}},
+                                                    {1, {2}, {12}},
+                                                    {1, {3}, {10}},
+                                                    {1, {5}, {40}},
+                                                    {3, {0, 1, 2}, {20, 12, 12}},
+                                                    {2, {0, 4}, {20, 8}},
+                                                    {1, {0}, {24}},
+                                                    {2, {4, 5}, {8, 40}},
+                                                    {1, {0}, {20}},
+                                                    {2, {4, 5}, {8, 40}}}};
+    for (std::size_t t = 0; t < 10; ++t) {
+        layout.ammoKindCount[t] = kLoadouts[t].count;
+        layout.ammoKinds[t] = kLoadouts[t].kinds;
+        layout.ammoMaximum[t] = kLoadouts[t].maxima;
+        // Entries past the count are never read; a non-zero maximum keeps them harmless anyway.
+        for (std::size_t i = kLoadouts[t].count; i < 3; ++i)
+            layout.ammoMaximum[t][i] = 1;
+    }
+    layout.tierFactor = {6, 5, 4, 3};
+    layout.chassisValue = {120, 135, 210, 290, 380, 400, 470, 560, 640, 720};
+    return layout;
+}
+
+SalvageTablesLayout defaultSalvageTables() {
+    SalvageTablesLayout layout;
+    for (std::size_t t = 0; t < 10; ++t)
+        layout.scrapValue[t] = static_cast<std::uint16_t>(30 + 5 * t);
+    layout.employerThreshold = {60, 55, 65, 50, 70};
+    layout.employerPercent = {75, 80, 70, 85, 60};
+    return layout;
+}
+
+MainImageBuilder& MainImageBuilder::placeRepairPrices(const RepairPricesLayout& layout) {
+    std::string items;
+    for (const auto& row : layout.itemPrices) {
+        for (const std::uint16_t price : row)
+            items += u16Bytes(price);
+    }
+    std::string pointers;
+    std::string weapons;
+    for (std::size_t c = 0; c < 10; ++c) {
+        pointers += u16Bytes(dataPointerOf(layout.weaponPricesOffset + weapons.size()));
+        for (const std::uint16_t price : layout.weaponPrices[c])
+            weapons += u16Bytes(price);
+    }
+    const std::string armor(layout.armorPrices.begin(), layout.armorPrices.end());
+    const std::string thresholds(layout.availabilityThresholds.begin(), layout.availabilityThresholds.end());
+    placeBytes("repair item prices", kRepairItemPricesOffset, items);
+    placeBytes("repair weapon price pointers", kRepairWeaponPricePointersOffset, pointers);
+    placeBytes("repair weapon prices", layout.weaponPricesOffset, weapons);
+    placeBytes("repair armour prices", kRepairArmorPricesOffset, armor);
+    return placeBytes("repair availability thresholds", kRepairAvailabilityOffset, thresholds);
+}
+
+MainImageBuilder& MainImageBuilder::placeMarketTables(const MarketTablesLayout& layout) {
+    std::string pointers;
+    std::string lists;
+    std::string values;
+    for (std::size_t t = 0; t < 10; ++t) {
+        pointers += u16Bytes(dataPointerOf(layout.ammoListsOffset + lists.size()));
+        for (std::size_t i = 0; i < 3; ++i)
+            lists += u16Bytes(layout.ammoKinds[t][i]) + u16Bytes(layout.ammoMaximum[t][i]);
+        values += u16Bytes(layout.chassisValue[t]);
+    }
+    placeBytes("market class spans", kMarketClassSpanOffset,
+               std::string(layout.classSpan.begin(), layout.classSpan.end()));
+    placeBytes("market class first types", kMarketClassFirstTypeOffset,
+               std::string(layout.classFirstType.begin(), layout.classFirstType.end()));
+    placeBytes("market jump jets", kMarketJumpJetsOffset,
+               std::string(layout.hasJumpJets.begin(), layout.hasJumpJets.end()));
+    placeBytes("market ammunition kind counts", kMarketAmmoKindCountOffset,
+               std::string(layout.ammoKindCount.begin(), layout.ammoKindCount.end()));
+    placeBytes("market ammunition list pointers", kMarketAmmoListPointersOffset, pointers);
+    placeBytes("market ammunition lists", layout.ammoListsOffset, lists);
+    placeBytes("market tier factors", kMarketTierFactorOffset,
+               std::string(layout.tierFactor.begin(), layout.tierFactor.end()));
+    return placeBytes("market chassis values", kMarketChassisValueOffset, values);
+}
+
+MainImageBuilder& MainImageBuilder::placeSalvageTables(const SalvageTablesLayout& layout) {
+    const auto words = [](const auto& values) {
+        std::string bytes;
+        for (const std::uint16_t value : values)
+            bytes += u16Bytes(value);
+        return bytes;
+    };
+    placeBytes("salvage scrap values", kSalvageScrapValueOffset, words(layout.scrapValue));
+    placeBytes("employer thresholds", kEmployerThresholdOffset, words(layout.employerThreshold));
+    return placeBytes("employer percents", kEmployerPercentOffset, words(layout.employerPercent));
+}
+
 MainImageBuilder& MainImageBuilder::placeCampaignTables() {
-    return placeContractTables().placeContractTitles().placeTravelRootTable().placeChassisOriginalBytes();
+    return placeContractTables()
+        .placeContractTitles()
+        .placeTravelRootTable()
+        .placeChassisOriginalBytes()
+        .placeRepairPrices()
+        .placeMarketTables()
+        .placeSalvageTables();
 }
 
 MainImageBuilder& MainImageBuilder::placeAllTables() {

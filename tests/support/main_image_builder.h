@@ -95,6 +95,47 @@ std::array<std::uint8_t, 30> defaultChassisOriginalBytes();
 // The default planet catalog with contract levels p mod 5, so that category 4 has planets too.
 PlanetCatalogLayout contractPlanetCatalog();
 
+// The repair prices: per item 0..9 and chassis, per chassis and weapon slot (ten words per chassis
+// from weaponPricesOffset, each chassis's list behind its pointer), per chassis for armour, and the
+// parts threshold of each economy tier. The weapon counts are the chassis bytes'
+// (placeChassisOriginalBytes).
+struct RepairPricesLayout {
+    std::array<std::array<std::uint16_t, 10>, 10> itemPrices{};    // [item][chassis]
+    std::array<std::array<std::uint16_t, 10>, 10> weaponPrices{};  // [chassis][slot]
+    std::array<std::uint8_t, 10> armorPrices{};
+    std::array<std::uint8_t, 4> availabilityThresholds{};
+    std::uint64_t weaponPricesOffset = 51700;
+};
+// Prices 40 + 6 item + 4 chassis, weapons 50 + 5 slot + 3 chassis, armour 20 + 3 chassis; the
+// thresholds 90, 75, 60 and 40 for tiers 1..4.
+RepairPricesLayout defaultRepairPrices();
+
+// The market tables; each chassis's ammunition list (three entries of kind and highest count, all
+// written) lies at ammoListsOffset + 12 x chassis behind its pointer. The weapon counts are the
+// chassis bytes'.
+struct MarketTablesLayout {
+    std::array<std::uint8_t, 3> classSpan{};
+    std::array<std::uint8_t, 3> classFirstType{};
+    std::array<std::uint8_t, 10> hasJumpJets{};
+    std::array<std::uint8_t, 10> ammoKindCount{};
+    std::array<std::array<std::uint16_t, 3>, 10> ammoKinds{};
+    std::array<std::array<std::uint16_t, 3>, 10> ammoMaximum{};
+    std::array<std::uint8_t, 4> tierFactor{};
+    std::array<std::uint16_t, 10> chassisValue{};
+    std::uint64_t ammoListsOffset = 48200;
+};
+// Classes 0..2, 3..5 and 6..9; jump jets on the chassis that have them; each chassis's own
+// ammunition kinds; tier factors 6, 5, 4, 3; values rising with the weight.
+MarketTablesLayout defaultMarketTables();
+
+// The salvage tables beyond the market's: scrap values and the employers' thresholds and shares.
+struct SalvageTablesLayout {
+    std::array<std::uint16_t, 10> scrapValue{};
+    std::array<std::uint16_t, 5> employerThreshold{};
+    std::array<std::uint16_t, 5> employerPercent{};
+};
+SalvageTablesLayout defaultSalvageTables();
+
 class MainImageBuilder {
   public:
     struct Range {
@@ -121,7 +162,13 @@ class MainImageBuilder {
     // The chassis bytes of the market condition rule.
     MainImageBuilder& placeChassisOriginalBytes(
         const std::array<std::uint8_t, 30>& bytes = defaultChassisOriginalBytes());
-    // The four tables above with their defaults.
+    // The repair price table (needs the chassis bytes for its weapon counts).
+    MainImageBuilder& placeRepairPrices(const RepairPricesLayout& layout = defaultRepairPrices());
+    // The market tables (their weapon counts are the chassis bytes').
+    MainImageBuilder& placeMarketTables(const MarketTablesLayout& layout = defaultMarketTables());
+    // The salvage tables beyond the market's.
+    MainImageBuilder& placeSalvageTables(const SalvageTablesLayout& layout = defaultSalvageTables());
+    // The tables above with their defaults.
     MainImageBuilder& placeCampaignTables();
     // Raw bytes as a table of their own; the place functions of every table end here.
     MainImageBuilder& placeBytes(std::string_view table, std::uint64_t offset, std::string_view bytes);
