@@ -1,4 +1,20 @@
+#include "campaign/app_rules.h"
+#include "campaign/gam_mech_record.h"
+#include "campaign/repair_rules.h"
 #include "shell/app.h"
 
-// The repair availability matrix arrives with the repair rules.
-void App::clearRepairAvailability() {}
+void App::clearRepairAvailability() {
+    repairAvailability = RepairAvailability{};
+    screenNotice.clear();
+}
+
+void App::loadCampaignTables() {
+    marketTables = readMarketTables(mainImage);
+    salvageTables = readSalvageTables(mainImage);
+    repairPrices = readRepairPriceTable(mainImage);
+}
+
+std::int32_t mechRepairCost(const App& app, const MechRecord& mech) {
+    return mechRepairTotalCost(app.repairPrices, normaliseChassisType(mech.chassisType),
+                               app.planetServiceFactor, gamMechRecordOf(mech));
+}

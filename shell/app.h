@@ -233,9 +233,27 @@ public:
     ContractVisitRegistry contractVisits;
     std::int32_t visitCounter = 0;
     ContractTitleTable contractTitles;  // read with the game data
+    // Market, repairs and salvage: the tables read with the game data, the parts found missing on the
+    // current planet, the market list's first shown row and the current planet (catalog index).
+    MarketTables marketTables;
+    SalvageTables salvageTables;
+    RepairPriceTable repairPrices;
+    RepairAvailability repairAvailability{};
+    std::uint64_t marketScroll = 0;
+    std::int32_t currentPlanet = 0;
 
     // Campaign methods (campaign/app_*.cpp).
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
     void negotiationRound();
     void loadContractTitles();
+    void loadCampaignTables();
+    std::int32_t currentPlanetTier() const;
+    void sellSelectedMech();
+    void buySelectedMarketMech();
+    void buyExtraAmmo();
+    std::uint32_t reloadCost(const MechRecord& mech) const;
+    std::int32_t marketSalePrice(const MechRecord& mech) const;
+    MarketSlot marketSlotFromMech(const MechRecord& mech) const;
+    void refreshMechCondition(MechRecord& mech) const;
+    void damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGenerator& generator) const;
 };

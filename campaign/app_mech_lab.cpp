@@ -1,0 +1,34 @@
+#include "campaign/app_rules.h"
+#include "campaign/mech_lab_rules.h"
+#include "shell/app.h"
+
+std::uint32_t App::reloadCost(const MechRecord& mech) const {
+    return ::reloadCost(mech);
+}
+
+void App::buyExtraAmmo() {
+    if (cursors.ammoCursor < kMechAmmunitionKinds) {
+        buyAmmunitionPack(wealth, ammoInHold, cursors.ammoCursor);
+        return;
+    }
+    // The DONE row goes back to the lab.
+    setScreen(ScreenId::MechLabMenu, true);
+}
+
+void App::refreshMechCondition(MechRecord& mech) const {
+    mechConditionPercent(mech);
+    mech.repairCost = mechRepairCost(*this, mech);
+    mech.status = mechStatusOf(mech);
+}
+
+void App::damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGenerator& generator) const {
+    ::damageRandomWeapon(mech, state, generator);
+}
+
+void applyRandomPreDamage(App& app, MechRecord& mech) {
+    PreDamageGenerator generator(app.host.tickCount());
+    drawPreDamage(mech, generator);
+    mechConditionPercent(mech);
+    mech.repairCost = mechRepairCost(app, mech);
+    mech.status = 0;
+}
