@@ -1,0 +1,36 @@
+#pragma once
+// The saves the restore screen offers: the ".GAM" files of one folder (any letter case), newest
+// first, at most twelve, each with a label of at most eight characters.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/wide_string.h"
+
+inline constexpr std::size_t kSaveListSize = 12;
+inline constexpr std::size_t kSaveLabelLength = 8;
+
+struct SaveListEntry {
+    WideString path;
+    WideString label;
+    bool loadable = false;
+    bool operator==(const SaveListEntry&) const = default;
+};
+
+struct SaveListCandidate {
+    WideString path;
+    std::int64_t writeTime = 0;  // last-write time in the file clock's units
+};
+
+using SaveList = std::array<SaveListEntry, kSaveListSize>;
+
+// The regular files of the folder (not its sub-folders) whose extension reads ".GAM" in upper case
+// and whose last-write time can be read. A folder that cannot be opened gives none; a failure to
+// advance to the next entry throws the listing's std::filesystem::filesystem_error.
+std::vector<SaveListCandidate> findSaveCandidates(const std::filesystem::path& folder);
+// Newest first; equal times in no particular order.
+void sortSaveListByTime(std::vector<SaveListCandidate>& candidates);
+// The first twelve candidates as loadable entries labelled with their file name without its
+// extension, cut to eight characters; the rest of the list empty.
+SaveList saveListFromCandidates(const std::vector<SaveListCandidate>& candidates);

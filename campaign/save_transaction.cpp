@@ -1,0 +1,186 @@
+#include "campaign/save_transaction.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "campaign/mech_state_companion.h"
+
+namespace {
+
+using std::filesystem::path;
+
+path withSuffix(const path& base, std::string_view suffix) {
+    path result = base;
+    result += std::string(suffix);
+    return result;
+}
+
+// The platform reports a failed query or rename with the system's text only; the error keeps the
+// operation, the paths and that text.
+std::filesystem::filesystem_error fileSystemError(const std::string& operation, const std::string& systemText,
+                                                  const path& first, const path& second = {}) {
+    const std::string what = systemText.empty() ? operation : operation + ": " + systemText;
+    const std::error_code code = std::make_error_code(std::errc::io_error);
+    if (second.empty())
+        return std::filesystem::filesystem_error(what, first, code);
+    return std::filesystem::filesystem_error(what, first, second, code);
+}
+
+// Whether anything at all is at the path.
+bool existsAsAnything(SaveFileOperations& files, const path& where) {
+    const platform::FileStatus status = files.status(where);
+    if (status.kind == platform::FileKind::Error)
+        throw fileSystemError("exists", status.errorText, where);
+    return status.kind != platform::FileKind::Missing;
+}
+
+void renameOrThrow(SaveFileOperations& files, const path& from, const path& to) {
+    std::string errorText;
+    if (!files.rename(from, to, errorText))
+        throw fileSystemError("rename", errorText, from, to);
+}
+
+struct Progress {
+    bool saveBackedUp = false;
+    bool companionBackedUp = false;
+    bool newSaveInPlace = false;
+    bool newCompanionInPlace = false;
+};
+
+// Each step ignores its own failure: the rollback restores what it can.
+void rollBack(SaveFileOperations& files, const SaveTransactionPaths& paths, const Progress& progress) {
+    std::string ignored;
+    if (progress.newSaveInPlace)
+        files.remove(paths.save, ignored);
+    if (progress.newCompanionInPlace)
+        files.remove(paths.companion, ignored);
+    if (progress.saveBackedUp)
+        files.rename(paths.saveBackup, paths.save, ignored);
+    if (progress.companionBackedUp)
+        files.rename(paths.companionBackup, paths.companion, ignored);
+    files.remove(paths.newSave, ignored);
+    files.remove(paths.newCompanion, ignored);
+}
+
+// A destination that does not exist is fine; one that exists must be a regular file.
+bool destinationExists(SaveFileOperations& files, const path& where) {
+    const platform::FileStatus status = files.status(where);
+    switch (status.kind) {
+        case platform::FileKind::Missing:
+            return false;
+        case platform::FileKind::Regular:
+            return true;
+        case platform::FileKind::Error:
+            throw fileSystemError("status", status.errorText, where);
+        default:
+            throw std::runtime_error("save destination is not a regular file");
+    }
+}
+
+}  // namespace
+
+SaveTransactionPaths saveTransactionPaths(const path& savePath) {
+    SaveTransactionPaths paths;
+    paths.save = savePath;
+    paths.companion = withSuffix(savePath, kCompanionSuffix);
+    paths.newSave = withSuffix(paths.save, kNewFileSuffix);
+    paths.newCompanion = withSuffix(paths.companion, kNewFileSuffix);
+    paths.saveBackup = withSuffix(paths.save, kBackupSuffix);
+    paths.companionBackup = withSuffix(paths.companion, kBackupSuffix);
+    return paths;
+}
+
+platform::FileStatus PlatformSaveFileOperations::status(const path& where) {
+    platform::FileStatus status = platform::fileStatus(where);
+    if (status.kind == platform::FileKind::Missing) {
+        // A link that leads nowhere still occupies the name.
+        std::error_code code;
+        if (std::filesystem::exists(std::filesystem::symlink_status(where, code)))
+            status.kind = platform::FileKind::Other;
+    }
+    return status;
+}
+
+void PlatformSaveFileOperations::writeFileBytes(const path& where, ByteSpan bytes) {
+    std::ofstream file(where, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        throw std::runtime_error("cannot write campaign save");
+    if (!bytes.empty() &&
+        !file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot write campaign save");
+    file.flush();
+    file.close();
+    if (file.fail())
+        throw std::runtime_error("cannot finish campaign save");
+}
+
+bool PlatformSaveFileOperations::rename(const path& from, const path& to, std::string& errorText) {
+    // The platform's replacing rename flushes the new file and writes the rename through.
+    return platform::replaceFile(from, to, errorText);
+}
+
+bool PlatformSaveFileOperations::remove(const path& where, std::string& errorText) {
+    std::error_code code;
+    std::filesystem::remove(where, code);
+    if (code) {
+        errorText = code.message();
+        return false;
+    }
+    return true;
+}
+
+bool saveTransactionLeftovers(const path& savePath, SaveFileOperations& files) {
+    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
+    for (const path* leftover :
+         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion}) {
+        if (existsAsAnything(files, *leftover))
+            return true;
+    }
+    return false;
+}
+
+void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan companionBytes,
+                        SaveFileOperations& files) {
+    readMechStateCompanion(gamBytes, companionBytes);
+
+    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
+    if (existsAsAnything(files, paths.saveBackup) || existsAsAnything(files, paths.companionBackup))
+        throw std::runtime_error("previous save backup needs recovery");
+    if (existsAsAnything(files, paths.newSave) || existsAsAnything(files, paths.newCompanion))
+        throw std::runtime_error("previous save temporary files need recovery");
+    const bool saveExists = destinationExists(files, paths.save);
+    destinationExists(files, paths.companion);
+
+    Progress progress;
+    try {
+        files.writeFileBytes(paths.newSave, gamBytes);
+        files.writeFileBytes(paths.newCompanion, companionBytes);
+        if (saveExists) {
+            renameOrThrow(files, paths.save, paths.saveBackup);
+            progress.saveBackedUp = true;
+        }
+        if (existsAsAnything(files, paths.companion)) {
+            renameOrThrow(files, paths.companion, paths.companionBackup);
+            progress.companionBackedUp = true;
+        }
+        renameOrThrow(files, paths.newSave, paths.save);
+        progress.newSaveInPlace = true;
+        renameOrThrow(files, paths.newCompanion, paths.companion);
+        progress.newCompanionInPlace = true;
+    } catch (...) {
+        rollBack(files, paths, progress);
+        throw;
+    }
+
+    std::string ignored;
+    if (progress.saveBackedUp)
+        files.remove(paths.saveBackup, ignored);
+    if (progress.companionBackedUp)
+        files.remove(paths.companionBackup, ignored);
+}
+
+void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan companionBytes) {
+    PlatformSaveFileOperations files;
+    runSaveTransaction(savePath, gamBytes, companionBytes, files);
+}

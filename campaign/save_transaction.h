@@ -1,0 +1,67 @@
+#pragma once
+// A save is two files that must always belong together: the block and its companion, which holds
+// a checksum of the block. The transaction replaces both through temporaries (".qz-new") and
+// backups (".qz-old") so that after any failure either the old pair or the new pair is on disk,
+// never a mix, and an interrupted save leaves files that block saving and loading that path until
+// they are dealt with.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "gamedata/main_image.h"
+#include "platform/file_system.h"
+
+inline constexpr std::string_view kCompanionSuffix = ".qzstate";
+inline constexpr std::string_view kNewFileSuffix = ".qz-new";
+inline constexpr std::string_view kBackupSuffix = ".qz-old";
+
+// The six files of a save path; every suffix is appended to the whole file name.
+struct SaveTransactionPaths {
+    std::filesystem::path save;
+    std::filesystem::path companion;
+    std::filesystem::path newSave;
+    std::filesystem::path newCompanion;
+    std::filesystem::path saveBackup;
+    std::filesystem::path companionBackup;
+};
+SaveTransactionPaths saveTransactionPaths(const std::filesystem::path& savePath);
+
+// What the transaction does to files, so that tests can make any step fail.
+class SaveFileOperations {
+  public:
+    virtual ~SaveFileOperations() = default;
+    // Follows links; an entry that exists but leads nowhere (a dangling link) is Other.
+    virtual platform::FileStatus status(const std::filesystem::path& path) = 0;
+    // Creates or truncates the file and writes every byte. Throws "cannot write campaign save" when
+    // it cannot be opened or written, "cannot finish campaign save" when it cannot be closed.
+    virtual void writeFileBytes(const std::filesystem::path& path, ByteSpan bytes) = 0;
+    // Replaces `to` by `from`; false with the system's text.
+    virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string& errorText) = 0;
+    // Removes a file; false with the system's text. A missing file is not an error.
+    virtual bool remove(const std::filesystem::path& path, std::string& errorText) = 0;
+};
+
+// The real files, through the platform layer: the rename writes through to the disk, and the new
+// file's contents reach the disk before the rename makes it the only copy.
+class PlatformSaveFileOperations final : public SaveFileOperations {
+  public:
+    platform::FileStatus status(const std::filesystem::path& path) override;
+    void writeFileBytes(const std::filesystem::path& path, ByteSpan bytes) override;
+    bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string& errorText) override;
+    bool remove(const std::filesystem::path& path, std::string& errorText) override;
+};
+
+// The pair is checked in memory first (the companion reader's errors pass unchanged); then the
+// leftovers and destinations: "previous save backup needs recovery", "previous save temporary files
+// need recovery", "save destination is not a regular file", or a std::filesystem::filesystem_error
+// of the failing operation ("exists", "status", "rename"). A failure while the files are replaced
+// rolls back to the old pair as far as it can and rethrows.
+void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes,
+                        SaveFileOperations& files);
+void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes);
+
+// True when any of the four transaction files of a save path exists (anything at all); a query
+// that fails for another reason than a missing file throws the filesystem error "exists".
+bool saveTransactionLeftovers(const std::filesystem::path& savePath, SaveFileOperations& files);
