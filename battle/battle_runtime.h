@@ -1,0 +1,97 @@
+#pragma once
+// The whole state of one battle: a deterministic fixed-tick simulation of walkers on the old
+// game's terrain, built once from a launch record, advanced tick by tick and read out as
+// snapshots. It owns no thread, no file and no lock; every random draw comes from its one
+// generator state.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_launch_config.h"
+#include "battle/battle_outcome.h"
+#include "battle/battle_snapshot.h"
+#include "battle/collision_event.h"
+#include "battle/combatant.h"
+#include "battle/fire_event.h"
+#include "battle/input_command.h"
+#include "battle/mission_objective.h"
+#include "battle/projectile.h"
+#include "battle/radar_state.h"
+#include "battle/terrain_layout.h"
+#include "campaign/drosk_rng.h"
+
+namespace qz::battle {
+
+class BattleRuntime {
+  public:
+    // Builds the battle or throws std::runtime_error with the first rule the record breaks; the
+    // build tag must be the one compiled into the runtime.
+    BattleRuntime(const BattleLaunchConfig& launch, std::uint64_t buildTag);
+
+    // One fixed tick.
+    void step();
+
+    std::uint64_t tickCount() const { return tick; }
+    std::int32_t playerCombatantId() const { return playerId; }
+    const BattleSnapshot& initialSnapshot() const { return initialSnapshotState; }
+    double tickSeconds() const { return config.tickSeconds; }
+    // llround(tick seconds x 1000); throws "battle fixed tick duration must be positive" for a
+    // tick that is not a positive finite length.
+    std::uint64_t tickMilliseconds() const;
+    // Present once the battle has its committed terminal outcome.
+    std::optional<BattleOutcome> finalOutcome() const { return finalOutcomeState; }
+    // A valid outcome must be terminal (1..4); it clears the pending ending and ends the battle.
+    // An outcome that is not valid changes nothing.
+    void commitOutcome(const BattleOutcome& outcome);
+
+    // A fresh snapshot of the current state; the runtime does not change.
+    BattleSnapshot exportSnapshot() const;
+
+    // Creates one walker, appends it and returns its id.
+    std::int32_t addCombatant(const std::string& presetId, bool isPlayerWalker, double x, double y, double z,
+                              double heading, const RosterIdentity& identity);
+    static void validateMissionHandoff(const BattleLaunchConfig& launch);
+
+    // Construction-time pieces of the damage, weapon and critical-effect rules.
+    void initDamageState(Combatant& combatant);
+    void refreshWeaponStatus(Combatant& combatant);
+    void updateCriticalSystemStates();
+    void updateVerticalPosition(Combatant& combatant, bool raiseOnly);
+
+    Combatant* findCombatant(std::int32_t id);
+    const Combatant* findCombatant(std::int32_t id) const;
+
+    // The battle's state, in this order.
+    BattleLaunchConfig config;
+    DroskRng rng;
+    TerrainLayout terrainLayout;
+    MissionObjective objective;
+    RetrievalContactState retrievalContact;
+    std::vector<Combatant> combatants;  // creation order; a walker's place never changes
+    std::vector<InputCommand> inputQueue;
+    BattleSnapshot initialSnapshotState;
+    BattleResult terminalResult = kResultInProgress;
+    std::optional<BattleOutcome> finalOutcomeState;
+    PendingEnding pendingEnding;
+    std::int32_t playerId = 0;
+    std::int32_t nextEntityId = 1;
+    std::uint64_t tick = 0;
+    std::uint64_t clockMs = 0;
+    std::uint64_t fireEventCounter = 0;
+    FireEvent lastFireEvent;
+    std::vector<FireEvent> fireEvents;
+    std::vector<ImpactEffect> impactEffects;
+    std::int32_t nextProjectileId = 1;
+    std::vector<Projectile> projectiles;
+    std::uint64_t collisionEventCounter = 0;
+    CollisionEvent lastCollisionEvent;
+    RadarState radar;
+    TargetScanState targetScan;
+};
+
+// With the spawned flag set, the opposing launch roster must match the plan's ordered slots.
+void validateOppositionRoster(const OppositionRoster& roster,
+                              const std::vector<LaunchRosterEntry>& opposingRoster);
+
+}  // namespace qz::battle
