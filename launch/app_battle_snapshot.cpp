@@ -1,5 +1,16 @@
 #include "shell/app.h"
 
-// The player's walker in the current snapshot must be active and steady for mouse look. Until the
-// runtime exports snapshots there is no live battle, and nothing allows it.
-bool App::snapshotAllowsMouselook() const { return false; }
+// Mouse look needs the player's walker in the current snapshot active and steady: on its feet and
+// neither destroyed, disabled nor with its cockpit hit; and no pending ending of the commander's
+// own.
+bool App::snapshotAllowsMouselook() const {
+    const qz::battle::BattleSnapshot& snapshot = battleContext.currentSnapshot;
+    const qz::battle::CombatantSnapshot* player = snapshot.findPlayerCombatant();
+    if (!player || player->status != 0)
+        return false;
+    const bool steady = player->posture.state == 0 && !player->damageState.destroyed &&
+                        !player->damageState.disabled && !player->damageState.cockpitHit;
+    if (!steady)
+        return false;
+    return !(snapshot.pendingEnding.started && snapshot.pendingEnding.commanderKilled);
+}
