@@ -1,0 +1,46 @@
+#pragma once
+// Launch records for battle tests and benchmarks: the synthetic terrain set written into a folder
+// with a projectile model table, the four terrain collision structures built from one scenario's
+// tiles, roster entries, and launch records for the complete rule sets.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_launch_config.h"
+#include "tests/support/model_table_writer.h"
+
+namespace testsupport {
+
+inline constexpr const char* kProjectileModelFileName = "OTHPCK.TBL";
+inline constexpr const char* kTerrainModelFileName = "TERPCK.TBL";
+
+struct BattleTerrainFiles {
+    std::filesystem::path root;
+    std::filesystem::path scenarioFile;
+    std::filesystem::path collisionSet;
+    std::filesystem::path terrainModels;
+    std::filesystem::path projectileModels;
+    std::vector<std::filesystem::path> gridPaths;   // tile slots 0..3 of the scenario
+    std::vector<std::filesystem::path> worldPaths;  // the same
+};
+
+// Two invented projectile models: record 0 a shell, record 1 a missile.
+ModelTableSpec projectileModelSpec();
+
+// Writes the synthetic terrain and "OTHPCK.TBL" into the folder and names the files of one
+// scenario's four tiles.
+BattleTerrainFiles writeBattleTerrain(const std::filesystem::path& folder, std::uint64_t scenarioIndex);
+
+// The scenario file and index and the four collision structures, built with the battle's own
+// builders, as a launch prepares them.
+void addBattleTerrain(qz::battle::BattleLaunchConfig& config, const BattleTerrainFiles& files,
+                      std::uint64_t scenarioIndex);
+
+qz::battle::LaunchRosterEntry rosterEntry(const std::string& chassisId, std::uint8_t team, double x, double z,
+                                          double heading = 0.0);
+
+// Every combat rule switch on, with the collision tuning.
+void enableCompleteRules(qz::battle::BattleLaunchConfig& config);
+
+}  // namespace testsupport
