@@ -11,6 +11,10 @@
 #include "audio/speaker_player.h"
 #include "campaign/campaign_message.h"
 #include "campaign/campaign_state.h"
+#include "campaign/gam_image.h"
+#include "campaign/mech_state_companion.h"
+#include "campaign/save_list.h"
+#include "campaign/saved_contract.h"
 #include "gamedata/fnt_font.h"
 #include "gamedata/main_image.h"
 #include "gamedata/picture_set.h"
@@ -241,6 +245,20 @@ public:
     RepairAvailability repairAvailability{};
     std::uint64_t marketScroll = 0;
     std::int32_t currentPlanet = 0;
+    // Saves: the base image of the next save, the restore list, the typed save name and the
+    // campaign fields a save carries beside the records above.
+    std::optional<GamImage> loadedSaveImage;
+    SaveList saveList{};
+    std::string saveNameInput;  // at most 8 characters
+    std::uint32_t systemMenuCursor = 0;
+    std::optional<ContractBalance> contractBalance;
+    std::int32_t travelDestination = 0;
+    std::uint64_t plannedTravelCost = 0;
+    std::uint16_t plannedTravelTime = 0;  // half-days
+    std::uint8_t finalBattleWon = 0;
+    std::array<std::uint16_t, 6> storyPlanetIds{};    // the start planet, then story locations 1..5
+    std::array<WideString, 6> storyLocationNames{};  // by location 1..5; entry 0 unused
+    std::string startPlanetName;
 
     // Campaign methods (campaign/app_*.cpp).
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
@@ -256,4 +274,16 @@ public:
     MarketSlot marketSlotFromMech(const MechRecord& mech) const;
     void refreshMechCondition(MechRecord& mech) const;
     void damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGenerator& generator) const;
+    // Saves (campaign/app_saves.cpp, app_load_game.cpp, app_contract_board.cpp, app_planet_lookup.cpp).
+    GamImage gamBaseImage() const;
+    bool saveCampaign(const std::filesystem::path& path);
+    void saveUnderCurrentName();
+    void loadGame(const std::filesystem::path& path);
+    std::vector<CompanionRosterEntry> companionRosterFromMechs() const;
+    RecruitPool recruitPoolFromCatalog() const;
+    void reloadCrewMirrorTemplate();
+    void storeContractBoard(const ContractTables& tables, const ContractGeneration& generation);
+    std::int32_t planetIndexById(std::int32_t id) const;  // -1 outside 1..146 or absent
+    std::int32_t planetIndexByCode(std::uint8_t savedCode) const;
+    std::string currentPlanetNameBytes() const;
 };
