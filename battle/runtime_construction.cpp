@@ -244,7 +244,13 @@ void BattleRuntime::validateMissionHandoff(const BattleLaunchConfig& launch) {
     if (placement.valid && placement.catalogIdKnown) {
         if (!mission.valid || mission.missionId != placement.catalogId)
             fail("battle mission id must match the original setup briefing id");
-        const std::uint64_t number = catalogIdToMissionNumber(mission.missionId);
+        // An id beyond the catalog has no old mission number, so no selector can match it.
+        std::uint64_t number = 0;
+        try {
+            number = catalogIdToMissionNumber(mission.missionId);
+        } catch (const std::out_of_range&) {
+            fail("battle mission handoff selector contract is inconsistent");
+        }
         if (placement.missionNumber != number + 1 || placement.missionRow != number)
             fail("battle mission handoff selector contract is inconsistent");
         if ((placement.extendedRow != 0) == (placement.directRow != 0))

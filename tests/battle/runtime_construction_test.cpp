@@ -275,6 +275,15 @@ TEST(RuntimeConstruction, RefusesEveryInconsistentLaunch) {
              c.placement.missionRow = 3;
          },
          "battle mission handoff selector contract is inconsistent"},
+        {"handoff beyond the catalog",
+         [](C& c) {
+             c.missionParameters.valid = true;
+             c.missionParameters.missionId = 40;
+             c.placement.valid = 1;
+             c.placement.catalogIdKnown = 1;
+             c.placement.catalogId = 40;
+         },
+         "battle mission handoff selector contract is inconsistent"},
         {"handoff resolution",
          [](C& c) {
              c.missionParameters.valid = true;
