@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/runtime_abi.h"
 #include "tests/shell/app_fixture.h"
 
 namespace {
@@ -103,6 +104,106 @@ TEST_F(AppTest, ToggleLogsAndSaves) {
     app->toggleMouselook();
     EXPECT_TRUE(logHas(u"MOUSELOOK OFF: classic controls."));
     EXPECT_FALSE(app->preferencesSaveFailed);
+}
+
+}  // namespace
+
+namespace {
+
+// A live battle in the cockpit view, the player's walker on its feet.
+class LiveCockpitTest : public AppTest {
+protected:
+    LiveCockpitTest() {
+        app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
+        BattleContext& battle = app->battleContext;
+        battle.runtime.emplace(qz::battle::BattleLaunchConfig{}, qz::battle::battleRuntimeAbiTag());
+        battle.currentSnapshot = battle.runtime->initialSnapshot();
+        battle.live = true;
+        battle.presentationMode = 3;
+        app->setScreen(ScreenId::MissionBattleStub, true);
+        app->mouselookEnabled = true;
+        openLog();
+    }
+    qz::battle::CombatantSnapshot& player() {
+        for (auto& c : app->battleContext.currentSnapshot.combatants) {
+            if (c.isPlayer) return c;
+        }
+        throw std::logic_error("no player in the snapshot");
+    }
+};
+
+TEST_F(LiveCockpitTest, CaptureHoldsAndReleasesTheMouse) {
+    ASSERT_TRUE(app->mouselookAllowed());
+    app->captureMouseForMouselook();
+    EXPECT_TRUE(app->mouselookCaptured);
+    EXPECT_TRUE(host.rawMouseRegistered);
+    EXPECT_TRUE(host.cursorConfined);
+    EXPECT_FALSE(host.cursorVisible);
+    app->handleRawMouse(relative(10, 0));
+    EXPECT_DOUBLE_EQ(app->mouselookYaw, -0.015);
+
+    // The console releases the mouse on the next tick and closing it takes it back.
+    app->consoleOpen = true;
+    app->timerTick();
+    EXPECT_FALSE(app->mouselookCaptured);
+    EXPECT_FALSE(host.rawMouseRegistered);
+    EXPECT_TRUE(host.cursorVisible);
+    app->consoleOpen = false;
+    app->timerTick();
+    EXPECT_TRUE(app->mouselookCaptured);
+
+    // Switching away releases at once; coming back takes it again.
+    platform::WindowEvent activate;
+    activate.type = platform::EventType::ActivateApp;
+    activate.active = false;
+    host.send(activate);
+    EXPECT_FALSE(app->mouselookCaptured);
+    activate.active = true;
+    host.send(activate);
+    EXPECT_TRUE(app->mouselookCaptured);
+
+    // Moving or sizing the window releases it for the whole move/size loop.
+    platform::WindowEvent move;
+    move.type = platform::EventType::EnterSizeMove;
+    host.send(move);
+    EXPECT_FALSE(app->mouselookCaptured);
+    app->captureMouseForMouselook();
+    EXPECT_FALSE(app->mouselookCaptured);
+    move.type = platform::EventType::ExitSizeMove;
+    host.send(move);
+    EXPECT_TRUE(app->mouselookCaptured);
+}
+
+TEST_F(LiveCockpitTest, RegistrationFailureSwitchesMouseLookOff) {
+    host.failRawMouse = true;
+    app->captureMouseForMouselook();
+    EXPECT_FALSE(app->mouselookCaptured);
+    EXPECT_FALSE(app->mouselookEnabled);
+    EXPECT_TRUE(logHas(u"MOUSELOOK unavailable: mouse input registration failed."));
+}
+
+TEST_F(LiveCockpitTest, ConfinementFailureReleasesButKeepsMouseLookOn) {
+    host.failConfine = true;
+    app->captureMouseForMouselook();
+    EXPECT_FALSE(app->mouselookCaptured);
+    EXPECT_FALSE(host.rawMouseRegistered);
+    EXPECT_TRUE(app->mouselookEnabled);
+}
+
+TEST_F(LiveCockpitTest, TheWalkerAndTheEndingDecide) {
+    player().status = 2;  // destroyed or dying
+    EXPECT_FALSE(app->mouselookAllowed());
+    player().status = 0;
+    app->battleContext.currentSnapshot.pendingEnding.started = true;
+    EXPECT_TRUE(app->mouselookAllowed());  // a pending ending of another kind
+    app->battleContext.currentSnapshot.pendingEnding.commanderKilled = true;
+    EXPECT_FALSE(app->mouselookAllowed());
+    app->battleContext.currentSnapshot.pendingEnding = {};
+    app->battleContext.presentationMode = 2;
+    EXPECT_FALSE(app->mouselookAllowed());
+    app->battleContext.presentationMode = 3;
+    app->battleContext.retreatPromptOpen = true;
+    EXPECT_FALSE(app->mouselookAllowed());
 }
 
 }  // namespace
