@@ -71,9 +71,14 @@ struct CampaignSnapshot {
     decltype(App::activeContract) activeContract{};
     decltype(App::contractAccepted) contractAccepted{};
     decltype(App::contractBalance) contractBalance{};
+    decltype(App::contractAdvance) contractAdvance{};
+    decltype(App::campaignLaunchSettings) campaignLaunchSettings{};
+    decltype(App::lanceEntries) lanceEntries{};
+    decltype(App::missionSequence) missionSequence{};
     decltype(App::savedContract) savedContract{};
     decltype(App::battleOutcome) battleOutcome{};
     decltype(App::battleContext) battleContext{};
+    decltype(App::pendingLaunch) pendingLaunch{};
     decltype(App::battlePending) battlePending{};
     decltype(App::finalBattlePending) finalBattlePending{};
     decltype(App::messagePages) messagePages{};
@@ -126,6 +131,10 @@ void visitLoadedMembers(AppRef& app, SnapshotRef& s, Move move) {
     move(app.activeContract, s.activeContract);
     move(app.contractAccepted, s.contractAccepted);
     move(app.contractBalance, s.contractBalance);
+    move(app.contractAdvance, s.contractAdvance);
+    move(app.campaignLaunchSettings, s.campaignLaunchSettings);
+    move(app.lanceEntries, s.lanceEntries);
+    move(app.missionSequence, s.missionSequence);
     move(app.savedContract, s.savedContract);
     move(app.battleOutcome, s.battleOutcome);
     move(app.battlePending, s.battlePending);
@@ -138,19 +147,22 @@ void visitLoadedMembers(AppRef& app, SnapshotRef& s, Move move) {
     move(app.systemMenuCursor, s.systemMenuCursor);
 }
 
-// The battle context (which may hold a runtime) is moved aside rather than copied: the load resets
-// it in any case.
+// The battle context (which may hold a runtime) and the launch slot are moved aside rather than
+// copied: the load resets them in any case.
 CampaignSnapshot captureCampaign(App& app) {
     CampaignSnapshot snapshot;
     visitLoadedMembers(app, snapshot, [](const auto& member, auto& kept) { kept = member; });
     snapshot.battleContext = std::move(app.battleContext);
     app.battleContext = BattleContext{};
+    snapshot.pendingLaunch = std::move(app.pendingLaunch);
+    app.pendingLaunch.reset();
     return snapshot;
 }
 
 void restoreCampaign(App& app, CampaignSnapshot& snapshot) {
     visitLoadedMembers(app, snapshot, [](auto& member, auto& kept) { member = std::move(kept); });
     app.battleContext = std::move(snapshot.battleContext);
+    app.pendingLaunch = std::move(snapshot.pendingLaunch);
 }
 
 path withSuffix(const path& base, std::string_view suffix) {
@@ -440,16 +452,20 @@ void applyOriginalSave(App& app, const GamImage& image) {
     app.marketScroll = 0;
     app.storeContractBoard(tables, offers);
 
-    // The contract and battle records return to their defaults. The launch settings, the pending
-    // launch record, the mission sequence, the ammunition snapshot, the salvage slots and the lance
-    // join this reset with the battle launch records.
+    // The contract, launch and battle records return to their defaults; the mission sequence takes
+    // its ammunition snapshot and salvage slots with it.
     app.activeContract = ContractOffer{};
+    app.campaignLaunchSettings = qz::battle::CampaignLaunchSettings{};
+    app.pendingLaunch.reset();
     app.battleOutcome = CampaignBattleOutcome{};
     app.battleContext = BattleContext{};
+    app.missionSequence.reset();
+    app.lanceEntries.clear();
     app.speaker.stopAll();
 
     app.contractAccepted = false;
     app.contractBalance.reset();
+    app.contractAdvance.reset();
     app.savedContract = record;
     if (contract) {
         app.activeContract = contractOfferFromOriginal(app, tables, *contract, ~std::uint64_t{0});
@@ -458,6 +474,8 @@ void applyOriginalSave(App& app, const GamImage& image) {
         if (app.activeContract.targetIsHouse)
             app.activeContract.targetHouse = app.activeContract.targetSlot;
         app.contractBalance = savedContractBalance(record);
+        app.contractAdvance =
+            ContractAdvance{app.contractBalance->advancePaid, app.contractBalance->balanceK};
         // The campaign launch settings of the accepted contract are built here once the battle
         // launch records exist (App::buildCampaignLaunchSettings).
         app.contractAccepted = true;

@@ -186,6 +186,13 @@ public:
     CampaignBattleOutcome battleOutcome;
     std::vector<PlanetRecord> planets;
     BattleContext battleContext;
+    // The launch's records: the launch slot, the accepted contract's launch settings, the lance
+    // list, the advance paid at acceptance and the mission sequence.
+    std::optional<qz::battle::BattleLaunchConfig> pendingLaunch;
+    qz::battle::CampaignLaunchSettings campaignLaunchSettings;
+    std::vector<LanceEntry> lanceEntries;  // at most four
+    std::optional<ContractAdvance> contractAdvance;
+    MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
     std::vector<CampaignMessagePage> messagePages;
     std::uint32_t messagePageIndex = 0;
