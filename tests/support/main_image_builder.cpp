@@ -9,8 +9,11 @@
 #include "campaign/contract_tables.h"
 #include "campaign/contract_titles.h"
 #include "campaign/market_tables.h"
+#include "campaign/new_campaign.h"
+#include "campaign/periodic_boards.h"
 #include "campaign/repair_prices.h"
 #include "campaign/salvage_tables.h"
+#include "campaign/story_locations.h"
 #include "campaign/travel_rules.h"
 #include "gamedata/pilot_descriptors.h"
 #include "gamedata/text_block_table.h"
@@ -476,6 +479,50 @@ MainImageBuilder& MainImageBuilder::placeSalvageTables(const SalvageTablesLayout
     placeBytes("salvage scrap values", kSalvageScrapValueOffset, words(layout.scrapValue));
     placeBytes("employer thresholds", kEmployerThresholdOffset, words(layout.employerThreshold));
     return placeBytes("employer percents", kEmployerPercentOffset, words(layout.employerPercent));
+}
+
+NewCampaignLayout defaultNewCampaign() {
+    NewCampaignLayout layout;
+    layout.startBlock.assign(1816, 0);
+    const auto word = [&](std::size_t at, std::uint16_t value) {
+        layout.startBlock[at] = static_cast<std::uint8_t>(value & 0xFF);
+        layout.startBlock[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    word(49, 23);
+    word(51, 5);
+    word(53, 3027);
+    layout.startBlock[55] = 9;
+    constexpr std::size_t kCrewRows[] = {111, 162, 170, 178, 186, 194, 202};
+    for (std::size_t row = 0; row < 7; ++row) {
+        for (std::size_t slot = 0; slot < 4; ++slot)
+            word(kCrewRows[row] + 2 * slot, static_cast<std::uint16_t>(7 + row * 4 + slot));
+    }
+    word(210, 0x1234);
+    word(212, 0);
+    for (std::size_t at = 234; at < 258; ++at)
+        layout.startBlock[at] = 0xFF;
+    layout.startPlanets = {12, 40, 77, 101, 5, 63, 120, 9};
+    layout.storyLocationLists = {21, 22, 23, 31, 32, 33, 34, 41, 42, 43, 51, 52, 53, 54, 61, 62, 63};
+    layout.housePriceBytes = {40, 50, 60, 70, 80};
+    return layout;
+}
+
+MainImageBuilder& MainImageBuilder::placeNewCampaignTables(const NewCampaignLayout& layout) {
+    // In the old image the contract class table lies inside the start block.
+    constexpr std::uint64_t kBlock = kStartBlockOffset;
+    constexpr std::uint64_t kClassTableInBlock = kContractClassTableOffset - kBlock;
+    constexpr std::uint64_t kClassTableEnd = kClassTableInBlock + 40;
+    if (layout.startBlock.size() != kGamImageSize)
+        throw std::logic_error("main image: the start block needs 1816 bytes");
+    const std::string block(layout.startBlock.begin(), layout.startBlock.end());
+    placeBytes("start block", kBlock, std::string_view(block).substr(0, kClassTableInBlock));
+    placeBytes("start block after the class table", kBlock + kClassTableEnd,
+               std::string_view(block).substr(kClassTableEnd));
+    const auto bytes = [](const auto& values) { return std::string(values.begin(), values.end()); };
+    placeBytes("start planets", kStartPlanetBytesOffset, bytes(layout.startPlanets));
+    placeBytes("story location lists", dataSegmentOffset(kStoryLocationListOffsets[0]),
+               bytes(layout.storyLocationLists));
+    return placeBytes("house price bytes", kHousePriceBytesOffset, bytes(layout.housePriceBytes));
 }
 
 MainImageBuilder& MainImageBuilder::placeCampaignTables() {

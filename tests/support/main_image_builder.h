@@ -136,6 +136,21 @@ struct SalvageTablesLayout {
 };
 SalvageTablesLayout defaultSalvageTables();
 
+// The new campaign's tables: the start block (a whole save block, of which bytes 1466..1505 are
+// the contract class table's and are not written here), the eight start-planet ids, the five
+// candidate lists of the story locations (17 planet ids one after another) and the house price
+// bytes.
+struct NewCampaignLayout {
+    std::vector<std::uint8_t> startBlock;  // 1816 bytes
+    std::array<std::uint8_t, 8> startPlanets{};
+    std::array<std::uint8_t, 17> storyLocationLists{};
+    std::array<std::uint8_t, 5> housePriceBytes{};
+};
+// A start block of 3027, month index 5, half-day 23 (weekly byte 9), crew rows 7 + row x 4 + slot
+// and the words 0x1234 and 0 at 210 and 212, twelve empty walker slots; start planets 12, 40, 77,
+// 101, 5, 63, 120 and 9; story lists 21..23, 31..34, 41..43, 51..54, 61..63; price bytes 40..80.
+NewCampaignLayout defaultNewCampaign();
+
 class MainImageBuilder {
   public:
     struct Range {
@@ -168,6 +183,9 @@ class MainImageBuilder {
     MainImageBuilder& placeMarketTables(const MarketTablesLayout& layout = defaultMarketTables());
     // The salvage tables beyond the market's.
     MainImageBuilder& placeSalvageTables(const SalvageTablesLayout& layout = defaultSalvageTables());
+    // The new campaign's tables (placed beside the campaign tables: the start block leaves the class
+    // table's bytes to it).
+    MainImageBuilder& placeNewCampaignTables(const NewCampaignLayout& layout = defaultNewCampaign());
     // The tables above with their defaults.
     MainImageBuilder& placeCampaignTables();
     // Raw bytes as a table of their own; the place functions of every table end here.
