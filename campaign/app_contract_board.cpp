@@ -1,8 +1,16 @@
 #include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "campaign/app_saves.h"
+#include "campaign/contract_board.h"
+#include "campaign/contract_outcome.h"
 #include "campaign/contract_visits.h"
+#include "campaign/planets.h"
+#include "campaign/salvage_tables.h"
+#include "campaign/travel_rules.h"
 #include "gamedata/byte_strings.h"
 #include "shell/app.h"
 
@@ -66,4 +74,201 @@ void App::storeContractBoard(const ContractTables& tables, const ContractGenerat
     editedTerm = 0;
     negotiationsTerminated = false;
     contractsRefused = false;
+}
+
+namespace seam {
+
+// Stand-ins for operations of the crew rules and the battle launch that are not on the App yet; each
+// is named after the operation it stands for and is replaced by it when it lands.
+
+// App::recordEmployerStatistics: the standing after a contract result (0 victory, 1 defeat). Every
+// update stores 0 when the sum is not positive.
+void recordEmployerStatistics(App& app, std::int32_t result) {
+    auto add = [](std::int32_t& count, std::int32_t delta) {
+        const std::int64_t sum = std::int64_t{count} + delta;
+        count =
+            sum > 0 && sum <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(sum) : 0;
+    };
+    const std::size_t employer = std::min<std::uint8_t>(app.activeContract.employerHouse, 4);
+    if (app.activeContract.targetIsHouse)
+        add(app.houseStanding.negative[std::min<std::uint8_t>(app.activeContract.targetHouse, 4)], 2);
+    if (result == 0)
+        add(app.houseStanding.positive[employer], 2);
+    else if (result == 1)
+        add(app.houseStanding.negative[employer], 1);
+}
+
+// App::advancePilotSkills: the participants of the last battle advance.
+void advancePilotSkills(App&) {}
+
+// App::buildLanceRoster of the battle launch: the lance of the contract.
+std::vector<LanceEntry> buildLanceRoster(const App&) {
+    return {};
+}
+
+}  // namespace seam
+
+namespace {
+
+// The mission's four salvage slots as the salvage rule takes them.
+SalvageList missionSalvage(const MissionSequenceState& sequence) {
+    SalvageList entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = SalvageEntry{sequence.salvageSlots[i].chassis, sequence.salvageSlots[i].conditionPercent};
+    return entries;
+}
+
+}  // namespace
+
+void App::generateContractBoard() {
+    if (planets.empty() || mainImage.empty())
+        return;
+    const ContractTables tables = readContractTables(mainImage);
+    ContractBoardContext context;
+    context.employerHouse = static_cast<std::uint8_t>(currentPlanetHouse());
+    context.date = date;
+    context.reputationCounter = reputationCounter;
+    context.positiveStanding = houseStanding.positive[context.employerHouse];
+    context.negativeStanding = houseStanding.negative[context.employerHouse];
+    const ContractGeneration generation =
+        generateContractOffers(tables, contractGenerationRequest(context, mechs, pilots), campaignRng);
+    storeContractBoard(tables, generation);
+    if (generation.state == kContractRejected)
+        log(u"Contract generation rejected invalid tables or exhausted its bounded retry budget.");
+}
+
+std::int32_t App::contractDurationOf(const ContractOffer& offer) const {
+    if (planets.empty())
+        return contractDuration(1, 0, 0, offer.missionType);
+    const PlanetRecord& here = planets[clampedPlanetIndex(planets.size(), currentPlanet)];
+    const bool targetKnown =
+        offer.targetPlanetIndex >= 0 && static_cast<std::size_t>(offer.targetPlanetIndex) < planets.size();
+    const PlanetRecord& target =
+        targetKnown ? planets[static_cast<std::size_t>(offer.targetPlanetIndex)] : here;
+    return contractDuration(travelDays(mainImage, here, target), here.durationByte, target.durationByte,
+                            offer.missionType);
+}
+
+std::int32_t App::rosterReadiness() const {
+    return ::rosterReadiness(mechs, pilots);
+}
+
+SettlementTerms App::contractSettlementTerms() const {
+    SettlementTerms terms;
+    terms.payoutPercent = missionSequence.payoutPercent.value_or(100);
+    if (contractBalance)
+        terms.balanceK = contractBalance->balanceK;
+    terms.salvagePayment =
+        salvagePayment(salvageTables, missionSalvage(missionSequence), currentPlanetTier(),
+                       static_cast<std::uint32_t>(std::max(activeContract.salvage, 0)), terms.payoutPercent);
+    terms.durationHalfDays = contractDurationOf(activeContract);
+    terms.flags = {1, 0, 1, 1};
+    terms.valid = true;
+    return terms;
+}
+
+void App::applyContractOutcome(std::int32_t result) {
+    if (!contractAccepted && result != 2)
+        return;
+    if (lanceEntries.empty())
+        lanceEntries = seam::buildLanceRoster(*this);
+    debriefLines.clear();
+    contractProgress.outcome[0] = 0;
+    contractProgress.pending = 0;
+    lastSalvagePayment = 0;
+    if (result == 2) {
+        // The commander's death: no pay, statistics, skills or time.
+        for (LanceEntry& entry : lanceEntries)
+            entry.destroyed = entry.crewSlot == 0;
+        debriefKind = DebriefKind::CommanderDied;
+        lastContractPayment = 0;
+    } else if (result == 1) {
+        debriefKind = DebriefKind::DefeatOrWithdraw;
+        lastContractPayment = 0;
+        seam::recordEmployerStatistics(*this, 1);
+        seam::advancePilotSkills(*this);
+        advanceCalendar(contractDurationOf(activeContract));
+    } else {
+        debriefKind = DebriefKind::Victory;
+        lastContractPayment = wonContractPayment(owedThousands(contractBalance, activeContract.pay));
+        wealth = creditWealth(wealth, lastContractPayment);
+        seam::recordEmployerStatistics(*this, 0);
+        reputationCounter = reputationAfterVictory(reputationCounter, activeContract.heavyCount,
+                                                   activeContract.mediumCount, activeContract.lightCount);
+        reputationRating = reputationRatingOf(reputationCounter);
+        seam::advancePilotSkills(*this);
+        advanceCalendar(contractDurationOf(activeContract));
+    }
+    contractAccepted = false;
+    contractBalance.reset();
+    contractAdvance.reset();  // the launch's copy of the same advance
+    savedContract.reset();
+    battlePending = false;
+    pendingLaunch.reset();
+    if (result != 2) {
+        generateRecruitBoard();
+        refreshMarket();
+        generateContractBoard();
+    }
+    cursors.mainMenuCursor = 0;
+    setScreen(ScreenId::MissionDebrief, true);
+}
+
+void App::completeContractWithoutBattle() {
+    contractProgress = ContractProgress{};
+    debriefKind = DebriefKind::Victory;
+    lastSalvagePayment = 0;
+    const std::uint16_t roll = campaignRng.next(100);
+    const std::uint16_t percent =
+        rollEmployerPayment(salvageTables, activeContract.employerHouse, roll, false);
+    lastContractPayment = garrisonPayment(owedThousands(contractBalance, activeContract.pay), percent);
+    debriefLines.assign(std::begin(kGarrisonDebriefLines), std::end(kGarrisonDebriefLines));
+    wealth = creditWealth(wealth, lastContractPayment);
+    seam::advancePilotSkills(*this);
+    advanceCalendar(contractDurationOf(activeContract));
+    if (activeContract.offerIndex != ~std::uint64_t{0})
+        contractVisits.record(visitKey, activeContract.offerIndex);
+    generateRecruitBoard();
+    refreshMarket();
+    generateContractBoard();
+    if (activeContract.targetIsHouse) {
+        std::int32_t& target = houseStanding.negative[std::min<std::uint8_t>(activeContract.targetHouse, 4)];
+        target = addStanding(target, 2);
+    }
+    std::int32_t& employer = houseStanding.positive[std::min<std::uint8_t>(activeContract.employerHouse, 4)];
+    employer = addStanding(employer, 2);
+
+    contractAccepted = false;
+    contractBalance.reset();
+    contractAdvance.reset();  // the launch's copy of the same advance
+    savedContract.reset();
+    activeContract = ContractOffer{};
+    battlePending = false;
+    campaignLaunchSettings = qz::battle::CampaignLaunchSettings{};
+    missionSequence.reset();
+    pendingLaunch.reset();
+    lanceEntries.clear();
+    cursors.mainMenuCursor = 0;
+    // The debrief of a tour without a battle never plays the victory music.
+    setScreen(ScreenId::MissionDebrief, false);
+}
+
+// Acceptance on the campaign's side until the battle launch takes the operation over with its
+// launch records: the selected offer becomes the active contract and its advance is paid.
+void App::acceptContract() {
+    if (cursors.selectedOffer >= contractOffers.size() || contractAccepted)
+        return;
+    activeContract = contractOffers[cursors.selectedOffer];
+    const auto pay = static_cast<std::uint16_t>(activeContract.pay);
+    const auto percent = static_cast<std::uint16_t>(activeContract.advance);
+    const std::uint32_t advanceK = std::uint32_t{pay} * percent / 100;
+    contractBalance = ContractBalance{advanceK * 1000, static_cast<std::uint16_t>(pay - advanceK)};
+    contractAdvance = ContractAdvance{contractBalance->advancePaid, contractBalance->balanceK};
+    wealth = creditWealth(wealth, std::uint64_t{advanceK} * 1000);
+    contractProgress.pending = 1;
+    contractAccepted = true;
+    cursors.selectedOffer = 0;
+    editedTerm = 0;
+    cursors.mainMenuCursor = 2;
+    setScreen(ScreenId::ContractAcceptedMessage, true);
 }

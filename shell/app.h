@@ -11,6 +11,7 @@
 #include "audio/speaker_player.h"
 #include "campaign/campaign_message.h"
 #include "campaign/campaign_state.h"
+#include "campaign/contract_outcome.h"
 #include "campaign/gam_image.h"
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_list.h"
@@ -266,11 +267,18 @@ public:
     std::array<std::uint16_t, 6> storyPlanetIds{};    // the start planet, then story locations 1..5
     std::array<WideString, 6> storyLocationNames{};  // by location 1..5; entry 0 unused
     std::string startPlanetName;
+    // The visit the contract registry counts under, and what the last contract paid (S-QUELT).
+    std::int32_t visitKey = 0;
+    std::uint64_t lastContractPayment = 0;
+    std::uint64_t lastSalvagePayment = 0;
 
     // Campaign methods (campaign/app_*.cpp).
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
     void negotiationRound();
     void loadContractTitles();
+    void resetCampaignStanding();
+    void resetStartingRoster();
+    void startNewCampaign();
     void loadCampaignTables();
     std::int32_t currentPlanetTier() const;
     void sellSelectedMech();
@@ -293,4 +301,29 @@ public:
     std::int32_t planetIndexById(std::int32_t id) const;  // -1 outside 1..146 or absent
     std::int32_t planetIndexByCode(std::uint8_t savedCode) const;
     std::string currentPlanetNameBytes() const;
+    // New campaign, calendar, travel and contracts (campaign/app_new_campaign.cpp, app_calendar.cpp,
+    // app_travel.cpp, app_contract_board.cpp, app_story_locations.cpp).
+    std::int32_t startPlanet();
+    void resetContractVisitReceipts();
+    void chooseStoryLocations();
+    void advanceCalendar(std::int32_t halfDays);
+    void refreshMarket();
+    void generateRecruitBoard();
+    void refreshPlanetEconomy();
+    void payCrew(std::uint32_t months);
+    WideString dateText() const;
+    std::int32_t currentPlanetHouse() const;
+    std::int32_t currentPlanetClimate() const;
+    std::int32_t currentPlanetPictureIndex() const;
+    WideString currentPlanetName() const;
+    bool isCurrentPlanetNamed(std::string_view name) const;
+    std::int32_t planetIndexByName(WideStringView query) const;
+    void planTravel();
+    void generateContractBoard();
+    void applyContractOutcome(std::int32_t result);
+    void completeContractWithoutBattle();
+    SettlementTerms contractSettlementTerms() const;
+    std::int32_t contractDurationOf(const ContractOffer& offer) const;
+    std::int32_t rosterReadiness() const;
+    void acceptContract();
 };

@@ -1,0 +1,20 @@
+#include <stdexcept>
+
+#include "campaign/story_locations.h"
+#include "gamedata/byte_strings.h"
+#include "shell/app.h"
+
+void App::chooseStoryLocations() {
+    if (currentPlanet < 0 || static_cast<std::size_t>(currentPlanet) >= planets.size())
+        throw std::out_of_range("story start planet is out of range");
+    storyPlanetIds[0] = planets[static_cast<std::size_t>(currentPlanet)].id;
+    for (std::size_t location = 1; location <= kStoryLocationCount; ++location) {
+        const std::uint16_t draw = campaignRng.next(kStoryLocationDrawBounds[location - 1]);
+        const std::uint8_t id = storyLocationCandidate(mainImage, location, draw);
+        storyPlanetIds[location] = id;
+        const std::int32_t index = planetIndexById(id);
+        if (index < 0)
+            throw std::out_of_range("story location planet is not in the catalog");
+        storyLocationNames[location] = widenBytes(planets[static_cast<std::size_t>(index)].name);
+    }
+}
