@@ -224,7 +224,12 @@ TEST_F(AppTest, MainMenuCursorKeptWhenValid) {
     ScreenCursors& c = app->cursors;
     app->setScreen(ScreenId::MainMenu, true);
     EXPECT_EQ(c.mainMenuCursor, 4u);
-    c.mainMenuCursor = 2;  // the current planet's flag is not set
+    c.mainMenuCursor = 2;  // with no planets the current planet's flag counts as set
+    app->setScreen(ScreenId::MainMenu, true);
+    EXPECT_EQ(c.mainMenuCursor, 2u);
+    app->planets.resize(1);  // a planet whose flag is clear
+    app->planets[0].serviceFlag = 0;
+    app->currentPlanet = 0;
     app->setScreen(ScreenId::MainMenu, true);
     EXPECT_EQ(c.mainMenuCursor, 0u);
     c.mainMenuCursor = 6;
