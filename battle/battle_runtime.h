@@ -59,6 +59,41 @@ class BattleRuntime {
     void updateCriticalSystemStates();
     void updateVerticalPosition(Combatant& combatant, bool raiseOnly);
 
+    // Who may still act and who should withdraw.
+    bool canAct(const Combatant& combatant) const;
+    bool isRetreatDue(const Combatant& combatant) const;
+
+    // The ending rules: the objective's own outcome, the side counts, the battlefield edges, the
+    // pending ending with its delay and its commitment.
+    std::optional<BattleOutcome> evaluateObjectiveDepletion() const;
+    void evaluateEndConditions(const std::optional<BattleOutcome>& objectiveCandidate);
+    void evaluateBoundaryExit();
+    void beginMissionEnding(const BattleOutcome& candidate, bool upgradeToVictory);
+    void commitPendingEnding(bool endNow);
+    void updateObjectives();
+    // Keeps or drops the player's target lock after the walkers have moved.
+    void updateTargetLock();
+
+    // Applies the queued commands of the current tick and drops every command whose tick has come.
+    void applyInputCommands();
+    void applyOrder(const InputCommand& command);
+    void applyCommand(Combatant& combatant, const InputCommand& command);
+    void applyAim(Combatant& combatant, const InputCommand& command);
+    void applyJump(Combatant& combatant, const InputCommand& command);
+
+    // The stages of the tick that the movement, combat and AI rules fill in; each is called from
+    // the step at its fixed place.
+    void rollStatuses();
+    void dispatchAi();
+    void moveCombatant(Combatant& combatant);
+    void resolveCollisions(const std::vector<Pose4>& previousTransforms);
+    void fireControl();
+    void recordImpactEffects();
+    void cycleTarget();
+    void standUp(Combatant& combatant);
+    // The sprint scenario's escape of an opponent; needs the AI plans.
+    void checkSprintEscape();
+
     Combatant* findCombatant(std::int32_t id);
     const Combatant* findCombatant(std::int32_t id) const;
 
@@ -89,6 +124,12 @@ class BattleRuntime {
     RadarState radar;
     TargetScanState targetScan;
 };
+
+// Validates, clamps and appends one command; an invalid one is dropped without a message.
+void queueInputCommand(BattleRuntime& runtime, InputCommand command);
+
+// The player's walker has lost its cockpit or its life support.
+bool isPlayerCommanderLost(const BattleRuntime& runtime);
 
 // With the spawned flag set, the opposing launch roster must match the plan's ordered slots.
 void validateOppositionRoster(const OppositionRoster& roster,
