@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "shell/entry.h"
 #include "tests/shell/app_fixture.h"
+#include "tests/support/synthetic_folder.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ std::string withoutTime(const std::string& line) { return line.size() > 11 ? lin
 
 TEST(Startup, GoodStartRunsTheLoopAndShutsDownInOrder) {
     Program p;
-    testsupport::writePlaceholderFolder(p.exe / "Original");
+    testsupport::writeSyntheticFolder(p.exe / "Original");
     p.closeWindowInLoop();
     EXPECT_EQ(runProgram(p.host, 5), 0);
     EXPECT_TRUE(p.host.messageBoxes.empty());
@@ -209,7 +210,7 @@ TEST(Startup, UnwritableReportIsSaidInTheBox) {
 TEST(Startup, WindowFailures) {
     {
         Program p;
-        testsupport::writePlaceholderFolder(p.exe / "Original");
+        testsupport::writeSyntheticFolder(p.exe / "Original");
         p.host.registerResult = platform::RegisterResult::Failed;
         EXPECT_EQ(runProgram(p.host, 1), 1);
         ASSERT_EQ(p.host.messageBoxes.size(), 1u);
@@ -218,7 +219,7 @@ TEST(Startup, WindowFailures) {
     }
     {
         Program p;
-        testsupport::writePlaceholderFolder(p.exe / "Original");
+        testsupport::writeSyntheticFolder(p.exe / "Original");
         p.host.registerResult = platform::RegisterResult::AlreadyExists;
         p.host.failWindowCreation = true;
         EXPECT_EQ(runProgram(p.host, 1), 1);
@@ -229,7 +230,7 @@ TEST(Startup, WindowFailures) {
 
 TEST(Startup, ExceptionInTheLoopEndsInTheFatalErrorBoxAfterTheAppIsGone) {
     Program p;
-    testsupport::writePlaceholderFolder(p.exe / "Original");
+    testsupport::writeSyntheticFolder(p.exe / "Original");
     p.host.loopScript = [](FakeHost&) { throw std::runtime_error("something broke"); };
     EXPECT_EQ(runProgram(p.host, 1), 1);
     ASSERT_EQ(p.host.messageBoxes.size(), 1u);
@@ -241,14 +242,14 @@ TEST(Startup, ExceptionInTheLoopEndsInTheFatalErrorBoxAfterTheAppIsGone) {
 TEST(Startup, PreferencesLiveBesideTheOriginalFolderElseBesideTheProgram) {
     {
         Program p;
-        testsupport::writePlaceholderFolder(p.exe.parent_path() / "Original");
+        testsupport::writeSyntheticFolder(p.exe.parent_path() / "Original");
         App app(p.host, resolveResourceRoot(p.exe, p.exe));
         ASSERT_TRUE(app.initialize(1));
         EXPECT_EQ(app.preferencesPath, p.exe.parent_path() / "qzvald.ini");
     }
     {
         Program p;
-        testsupport::writePlaceholderFolder(p.exe);
+        testsupport::writeSyntheticFolder(p.exe);
         App app(p.host, resolveResourceRoot(p.exe, p.exe));
         ASSERT_TRUE(app.initialize(1));
         EXPECT_EQ(app.preferencesPath, p.exe / "qzvald.ini");

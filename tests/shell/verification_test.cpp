@@ -4,6 +4,7 @@
 
 #include "platform/wide_string.h"
 #include "shell/verification.h"
+#include "tests/support/synthetic_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(Verification, EmptyFolderReportsEveryFileMissing) {
 
 TEST(Verification, CompleteCopyHasNoProblemsAndAShortReport) {
     TempFolder folder;
-    testsupport::writePlaceholderFolder(folder.path());
+    testsupport::writeSyntheticFolder(folder.path());
     const ResourceCheckResult result = checkOriginalResources(folder.path());
     EXPECT_TRUE(result.good());
     EXPECT_EQ(writeResourceCheckReport(result),
@@ -76,7 +77,7 @@ TEST(Verification, CompleteCopyHasNoProblemsAndAShortReport) {
 
 TEST(Verification, ExactlyEightProblemsAreAllListed) {
     TempFolder folder;
-    testsupport::writePlaceholderFolder(folder.path());
+    testsupport::writeSyntheticFolder(folder.path());
     const char* removed[] = {"6X6.FNT", "DOTS.BMP", "HEAVY.SCR", "QZ_PICS.BIN",
                              "SNARIO.DAT", "TILE0.GRD", "TILE9B.WLD", "VICTORY.MUS"};
     for (const char* name : removed) std::filesystem::remove(folder / name);
@@ -91,12 +92,17 @@ TEST(Verification, ExactlyEightProblemsAreAllListed) {
 
 TEST(Verification, ProblemTextsOfSingleFiles) {
     TempFolder folder;
-    testsupport::writePlaceholderFolder(folder.path());
+    testsupport::writeSyntheticFolder(folder.path());
     // One byte too long: a size mismatch, and the file is not hashed.
-    testsupport::writeFile(folder / "DOTS.BMP", "placeholder DOTS.BMP\n!");
+    testsupport::writeFile(folder / "DOTS.BMP", testsupport::readFile(folder / "DOTS.BMP") + "!");
     // Right length, one byte changed: a digest mismatch naming both digests.
-    testsupport::writeFile(folder / "MAP.SCR", "placeholder MAP.SCQ\n");
-    testsupport::writeFile(folder / "QZ_MAIN.EXE", "placeholder QZ_MAIN.EXF\n");
+    const auto changeLastByte = [&](const char* name) {
+        std::string bytes = testsupport::readFile(folder / name);
+        bytes.back() = static_cast<char>(bytes.back() ^ 1);
+        testsupport::writeFile(folder / name, bytes);
+    };
+    changeLastByte("MAP.SCR");
+    changeLastByte("QZ_MAIN.EXE");
     // A folder in place of a file.
     std::filesystem::remove(folder / "STATUS.SCR");
     std::filesystem::create_directory(folder / "STATUS.SCR");
@@ -117,8 +123,9 @@ TEST(Verification, ProblemTextsOfSingleFiles) {
 
 TEST(Verification, SecondAcceptedDigestOfTheMainImageIsGood) {
     TempFolder folder;
-    testsupport::writePlaceholderFolder(folder.path());
-    testsupport::writeFile(folder / "QZ_MAIN.EXE", "PLACEHOLDER QZ_MAIN.EXE\n");
+    testsupport::writeSyntheticFolder(folder.path());
+    const ByteImage alternate = testsupport::syntheticAlternateMainImage();
+    testsupport::writeFile(folder / "QZ_MAIN.EXE", std::string(alternate.begin(), alternate.end()));
     EXPECT_TRUE(checkOriginalResources(folder.path()).good());
 }
 

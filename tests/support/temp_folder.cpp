@@ -6,7 +6,6 @@
 #include <iterator>
 #include <random>
 
-#include "shell/verification.h"
 
 namespace testsupport {
 
@@ -31,13 +30,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void writePlaceholderFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    for (const ExpectedFile& row : expectedOriginalFiles()) {
-        writeFile(folder / row.name, std::string("placeholder ") + row.name + "\n");
-    }
 }
 
 }  // namespace testsupport

@@ -22,8 +22,4 @@ private:
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::string readFile(const std::filesystem::path& path);
 
-// The placeholder copy of the player's files that test builds accept: every expected file holds
-// "placeholder <NAME>\n".
-void writePlaceholderFolder(const std::filesystem::path& folder);
-
 }  // namespace testsupport
