@@ -21,6 +21,7 @@
 #include "gamedata/picture_set.h"
 #include "gamedata/pilot_catalog.h"
 #include "gamedata/planet_catalog.h"
+#include "gamedata/status_pictures.h"
 #include "launch/battle_context.h"
 #include "launch/campaign_battle_outcome.h"
 #include "platform/host.h"
@@ -81,6 +82,11 @@ public:
 
     // Operations of other subsystems that the shell calls.
     void loadGameResources();
+    void loadChassisPictures();
+    void registerBattleStatusImages();
+    void loadHouseEmblems();
+    void loadPortraitPictureSets();
+    void loadDebriefPictures();
     void seedCampaignRng(std::uint64_t seed);
     void applyWindowMode();
     void toggleWindowMode();
@@ -163,6 +169,7 @@ public:
     PictureSet chassisIcons;
     PictureSet chassisPictures;
     PictureSet statusPictures;
+    StatusRegistrations statusRegistrations{};  // by armour layout
     PictureSet houseEmblems;
     PictureSet houseWidePictures;
     PictureSet houseSmallPictures;
@@ -176,6 +183,14 @@ public:
     FntFont font8x8b;
     FntFont font6x6;
     FntFont fontFox88;
+    // The texts read from the main image with the game data; the house lists by employer house.
+    std::vector<WideString> companyLines;
+    std::vector<WideString> endgameLines;
+    std::vector<WideString> victoryResultLines;
+    std::vector<WideString> defeatResultLines;
+    std::array<std::vector<WideString>, 5> victoryResultLinesByHouse;
+    std::array<std::vector<WideString>, 5> defeatResultLinesByHouse;
+    std::vector<WideString> deathDebriefLines;
     FrameBuffer frame;
     std::vector<PilotCandidate> pilotCandidates;
     bool originalFilesAccepted = false;

@@ -139,19 +139,21 @@ TEST(Startup, GoodStartRunsTheLoopAndShutsDownInOrder) {
     EXPECT_TRUE(p.host.messageBoxes.empty());
 
     const std::vector<std::string> log = p.logLines();
-    ASSERT_GE(log.size(), 9u);
+    ASSERT_GE(log.size(), 11u);
     EXPECT_EQ(withoutTime(log[0]), "Debug tools enabled. Log file: " + (p.exe / "qzlog.txt").string());
     EXPECT_TRUE(withoutTime(log[1]).starts_with("Build timestamp: "));
     EXPECT_EQ(withoutTime(log[2]), "Application initialize. Resource root: " + (p.exe / "Original").string());
     // The report is one entry over several lines.
     EXPECT_TRUE(withoutTime(log[3]).starts_with("Torvanet: Vessaly 0.7.0 - original resource SHA-256 check\n"));
     EXPECT_TRUE(withoutTime(log[3]).ends_with("Checked: 121; problems: 0\n"));
-    // Then the two players' status lines, unprefixed.
-    for (std::size_t i : {4u, 5u}) {
+    // The loader's lines, then the two players' status lines, unprefixed.
+    EXPECT_EQ(withoutTime(log[4]), "Loading game resources from: " + (p.exe / "Original").string());
+    EXPECT_TRUE(withoutTime(log[5]).starts_with("Loaded PICS: QZ_1=")) << log[5];
+    for (std::size_t i : {6u, 7u}) {
         EXPECT_FALSE(withoutTime(log[i]).empty());
         EXPECT_FALSE(withoutTime(log[i]).starts_with("Audio exit")) << log[i];
     }
-    EXPECT_EQ(log.size(), 9u);
+    EXPECT_EQ(log.size(), 11u);
     const std::size_t n = log.size();
     EXPECT_TRUE(withoutTime(log[n - 3]).starts_with("Audio exit music: "));
     EXPECT_TRUE(withoutTime(log[n - 2]).starts_with("Audio exit speaker: "));
