@@ -21,4 +21,20 @@ bool answerMessageBoxForAutomation(WideStringView title, WideStringView text) {
 #endif
 }
 
+std::optional<std::uint32_t> automationQuitAfterMs() {
+#ifdef QZ_TEST_HOOKS
+    const char* text = std::getenv("QZ_AUTOMATION_QUIT_AFTER_MS");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (value > 86400000u) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+#else
+    return std::nullopt;
+#endif
+}
+
 }  // namespace platform

@@ -152,6 +152,11 @@ public:
     std::int32_t lastMouseY = 0;
     bool lastMouseValid = false;
     std::unique_ptr<BattleGlViewport> battleViewport;
+#ifdef QZ_TEST_HOOKS
+    // Automated runs: when the timer closes the window (platform::automationQuitAfterMs).
+    std::optional<std::uint32_t> automationQuitAt;
+    bool automationQuitDone = false;
+#endif
 
     // Resource and presentation members.
     std::filesystem::path resourceRoot;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/automation.h"
 #include "platform/keys.h"
 #include "shell/app.h"
 
@@ -106,6 +107,19 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
 void App::timerTick() {
     captureMouseForMouselook();
     const std::uint32_t now = host.tickCount();
+#ifdef QZ_TEST_HOOKS
+    if (!automationQuitDone) {
+        if (!automationQuitAt) {
+            const std::optional<std::uint32_t> after = platform::automationQuitAfterMs();
+            if (after) automationQuitAt = now + *after;
+        }
+        if (automationQuitAt && static_cast<std::int32_t>(now - *automationQuitAt) >= 0) {
+            automationQuitDone = true;
+            host.destroyWindow(window);
+            return;
+        }
+    }
+#endif
     updateScreenTimers(now);
     captureMouseForMouselook();
     BattleContext& battle = battleContext;
