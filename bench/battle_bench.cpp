@@ -6,6 +6,7 @@
 
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
+#include "battle/snapshot_digest.h"
 #include "tests/support/battle_launch_builder.h"
 
 namespace {
@@ -65,5 +66,30 @@ void BM_TerrainPreparation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerrainPreparation)->Unit(benchmark::kMillisecond);
+
+// One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
+// between the sides, at a 0.05 s tick. Ticks per second is the items rate.
+void BM_TickExportDigest(benchmark::State& state) {
+    const auto walkers = static_cast<int>(state.range(0));
+    qz::battle::BattleLaunchConfig config = typicalLaunch();
+    config.tickSeconds = 0.05;
+    config.alliedRoster.clear();
+    config.opposingRoster.clear();
+    const char* chassis[] = {"talvek",   "ostrevan", "kestrin", "castovane",
+                             "skellion", "mordakel", "tessarin"};
+    for (int i = 1; i < walkers; ++i) {
+        const bool allied = i < walkers / 2;
+        auto& roster = allied ? config.alliedRoster : config.opposingRoster;
+        roster.push_back(testsupport::rosterEntry(chassis[i % 7], allied ? 0 : 1, 20000.0 + 600.0 * i,
+                                                  allied ? 22000.0 : 12000.0));
+    }
+    qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
+    for (auto _ : state) {
+        runtime.step();
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
