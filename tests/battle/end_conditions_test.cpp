@@ -246,3 +246,37 @@ TEST(EndConditions, ObjectiveDepletionReasons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EndConditions, RetreatAndActionPredicates) {
+    BattleRuntime r = build(duel());
+    Combatant& c = opponent(r);
+    ASSERT_TRUE(c.damageState.valid);
+    EXPECT_TRUE(r.canAct(c));
+    EXPECT_FALSE(r.isRetreatDue(c));  // the retreat switch is off
+    r.config.replacementRetreat = 1;
+    c.damageState.armor[5].damageTaken = 2;  // two core hits
+    EXPECT_TRUE(r.isRetreatDue(c));
+    c.damageState.armor[3].damageTaken = 3;  // legs gone: no retreat
+    EXPECT_FALSE(r.isRetreatDue(c));
+
+    c.damageState.criticals[6].hits = 3;  // an arm actuator at the hits-to-destroy count
+    EXPECT_FALSE(r.canAct(c));
+    c.damageState.criticals[6].hits = 0;
+    c.heat.heatEnabled = true;
+    c.heat.overheated = true;
+    EXPECT_FALSE(r.canAct(c));
+    c.heat.overheated = false;
+
+    r.config.behaviourMode = qz::battle::kBehaviourReplacement;
+    for (auto& a : c.damageState.armor)
+        a.current = 0;
+    for (auto& i : c.damageState.internal)
+        i.current = static_cast<std::uint16_t>(i.maximum / 2);
+    EXPECT_TRUE(r.isRetreatDue(c));
+    c.damageState.internal[2].current = 0;  // a leg lost: immobile walkers stay
+    EXPECT_FALSE(r.isRetreatDue(c));
+}
+
+}  // namespace
