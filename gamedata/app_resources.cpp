@@ -108,7 +108,15 @@ void resetForLoad(App& app) {
     app.contractBalance.reset();
     app.savedContract.reset();
     app.debriefKind = DebriefKind::Victory;
+    app.lastContractPayment = 0;
+    app.lastSalvagePayment = 0;
 
+    // The launch records go with the contract they were made for.
+    app.campaignLaunchSettings = qz::battle::CampaignLaunchSettings{};
+    app.pendingLaunch.reset();
+    app.contractAdvance.reset();
+    app.missionSequence = MissionSequenceState{};
+    app.lanceEntries.clear();
     app.battleOutcome = CampaignBattleOutcome{};
     app.battleContext = BattleContext{};
     app.speaker.stopAll();

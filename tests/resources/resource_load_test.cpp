@@ -161,6 +161,9 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     app->houseStanding.positive[1] = 5;
     app->houseStanding.attitude[1] = 5;
     app->reputationCounter = 9;
+    app->lanceEntries.resize(2);
+    app->pendingLaunch.emplace();
+    app->lastContractPayment = 5000;
     remove("QZ_MAIN.EXE");
     app->loadGameResources();
     EXPECT_EQ(app->statusLine, failure("unable to open file"));
@@ -176,6 +179,9 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     EXPECT_EQ(app->mechs.size(), 1u);
     EXPECT_EQ(app->houseStanding.attitude[1], 0);
     EXPECT_EQ(app->reputationCounter, 0);
+    EXPECT_TRUE(app->lanceEntries.empty());
+    EXPECT_FALSE(app->pendingLaunch.has_value());
+    EXPECT_EQ(app->lastContractPayment, 0u);
     // Unlike a fresh record's, the lance slots of the reset standing are 0.
     EXPECT_EQ(app->contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
 }
