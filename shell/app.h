@@ -16,9 +16,14 @@
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_list.h"
 #include "campaign/saved_contract.h"
+#include "gamedata/cockpit_backdrop.h"
+#include "gamedata/cockpit_layers.h"
+#include "gamedata/cockpit_minimap.h"
+#include "gamedata/cockpit_palette.h"
 #include "gamedata/fnt_font.h"
 #include "gamedata/main_image.h"
 #include "gamedata/picture_set.h"
+#include "gamedata/sprite_archive.h"
 #include "gamedata/pilot_catalog.h"
 #include "gamedata/planet_catalog.h"
 #include "gamedata/status_pictures.h"
@@ -158,7 +163,16 @@ public:
     bool automationQuitDone = false;
 #endif
 
-    // Resource and presentation members.
+    // Resource and presentation members. The cockpit caches are keyed by the paths they came from.
+    CockpitImage cockpitBackdrop;
+    CockpitDynamicLayers cockpitLayers;
+    std::string cockpitLayersKey;
+    CockpitPaletteArgb cockpitPalette;
+    std::string cockpitPaletteKey;
+    CockpitMinimap cockpitMinimap;
+    std::string cockpitMinimapKey;
+    IndexedSpriteArchive spriteArchive;
+    std::string spriteArchiveKey;
     std::filesystem::path resourceRoot;
     std::filesystem::path executableDirectory;
     // The picture sets; pics1Pictures' palette colours all 2D drawing.
