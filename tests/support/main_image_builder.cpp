@@ -232,7 +232,7 @@ ContractTablesLayout defaultContractTables() {
         layout.classTable[h][6] = 4;
         for (std::size_t s = 0; s < 8; ++s) {
             for (std::size_t k = 0; k < 8; ++k)
-                layout.directTargets[h][s][k] = static_cast<std::uint8_t>(((h * 8 + s) * 8 + k) * 7 % 146 + 1);
+                layout.directTargets[h][s][k] = static_cast<std::uint8_t>(((h * 8 + s) * 8 + k) * 7 % 145 + 1);
         }
         layout.rangeStart[h] = static_cast<std::uint16_t>(29 * h);
         layout.rangeCount[h] = 28;
