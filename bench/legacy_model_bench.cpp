@@ -25,12 +25,12 @@ struct TableFile {
         folder = std::filesystem::temp_directory_path() /
                  ("qz-model-bench-" + std::to_string(std::random_device()()));
         std::filesystem::create_directories(folder);
-        const testsupport::ModelTableSpec spec{
+        const testsupport::ModelTableSpec recipe{
             {testsupport::layeredModelRecord(32, 10), testsupport::boxModelRecord(30, 20, 40, 7),
              testsupport::layeredModelRecord(12, 8)},
             true};
         const std::vector<std::uint8_t> bytes =
-            testsupport::lzwContainer(testsupport::writeModelTable(spec).bytes);
+            testsupport::lzwContainer(testsupport::writeModelTable(recipe).bytes);
         path = folder / "WALKER.TBL";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -13,15 +13,15 @@ namespace {
 using namespace qz::legacy3d;
 
 void writeSeeds(terrainfuzz::SeedFolder& seeds) {
-    testsupport::SnarioSpec spec = testsupport::syntheticScenarioSpec();
-    seeds.add(testsupport::snarioBytes(spec));
-    spec.placementTables = false;
-    seeds.add(testsupport::snarioBytes(spec));
-    spec.scenarios.resize(3);
-    spec.scenarios[1].tiles[2] = 16;
-    spec.scenarios[2].variant = 1;
-    seeds.add(testsupport::snarioBytes(spec));
-    std::vector<std::uint8_t> odd = testsupport::snarioBytes(spec);
+    testsupport::SnarioSpec recipe = testsupport::syntheticScenarioSpec();
+    seeds.add(testsupport::snarioBytes(recipe));
+    recipe.placementTables = false;
+    seeds.add(testsupport::snarioBytes(recipe));
+    recipe.scenarios.resize(3);
+    recipe.scenarios[1].tiles[2] = 16;
+    recipe.scenarios[2].variant = 1;
+    seeds.add(testsupport::snarioBytes(recipe));
+    std::vector<std::uint8_t> odd = testsupport::snarioBytes(recipe);
     odd.pop_back();
     seeds.add(odd);
     seeds.add({});

@@ -216,18 +216,18 @@ std::vector<MechWeaponMount> mechWeaponLoadout(std::string_view chassisId) {
     std::vector<MechWeaponMount> mounts;
     mounts.reserve(row.count);
     for (std::size_t i = 0; i < row.count; ++i) {
-        const MountSpec& spec = row.mounts[i];
-        const WeaponRow* weapon = findWeapon(spec.weaponId);
+        const MountSpec& recipe = row.mounts[i];
+        const WeaponRow* weapon = findWeapon(recipe.weaponId);
         MechWeaponMount mount;
         mount.slot = static_cast<std::uint8_t>(i);
-        mount.weaponId = spec.weaponId;
+        mount.weaponId = recipe.weaponId;
         mount.label = weapon->label;
-        mount.location = spec.location;
+        mount.location = recipe.location;
         mount.rangeClass = static_cast<std::uint8_t>(weapon->rangeClass);
         mount.ammunitionKind = weapon->ammunitionKind;
-        mount.cooldownTenths = cooldownTenthsOf(spec.weaponId);
-        mount.stats = mechWeaponStats(spec.weaponId);
-        mount.projectileKind = projectileKindOf(spec.weaponId);
+        mount.cooldownTenths = cooldownTenthsOf(recipe.weaponId);
+        mount.stats = mechWeaponStats(recipe.weaponId);
+        mount.projectileKind = projectileKindOf(recipe.weaponId);
         mount.projectileValues = projectileValuesOf(mount.projectileKind);
         mounts.push_back(std::move(mount));
     }

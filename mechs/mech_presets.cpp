@@ -33,22 +33,22 @@ constexpr BindingSkeleton kSkeleton[6] = {
 
 constexpr std::array<Vec3f, 6> kNoPivots{};
 
-MechPreset buildRow(const PresetRowSpec& spec) {
+MechPreset buildRow(const PresetRowSpec& recipe) {
     MechPreset preset;
-    preset.id = spec.id;
-    preset.label = spec.label;
-    preset.modelTableFile = spec.file;
+    preset.id = recipe.id;
+    preset.label = recipe.label;
+    preset.modelTableFile = recipe.file;
     for (std::size_t s = 0; s < 6; ++s) {
         const BindingSkeleton& skeleton = kSkeleton[s];
         preset.bindings[s] = ComponentBinding{skeleton.componentId,
                                               skeleton.parentId,
                                               skeleton.sourceRecord,
-                                              spec.pivots[s],
-                                              spec.mirroredNames ? skeleton.mirroredName : skeleton.name,
+                                              recipe.pivots[s],
+                                              recipe.mirroredNames ? skeleton.mirroredName : skeleton.name,
                                               skeleton.kind,
                                               skeleton.killsMech};
     }
-    if (!spec.mirroredNames) {
+    if (!recipe.mirroredNames) {
         preset.animationNames = {"idle",      "walk", "destroyed_slot_probe", "damage_or_destroyed",
                                  "destroyed", "death"};
         preset.animationNameCount = 6;

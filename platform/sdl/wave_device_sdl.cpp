@@ -74,8 +74,8 @@ class SdlWaveDevice final : public WaveDevice {
 
     std::optional<std::string> deviceName() override {
         char* name = nullptr;
-        SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || name == nullptr)
+        SDL_AudioSpec recipe{};
+        if (SDL_GetDefaultAudioInfo(&name, &recipe, 0) != 0 || name == nullptr)
             return std::nullopt;
         std::string result(name);
         SDL_free(name);

@@ -75,11 +75,11 @@ TEST(CollisionGrid, JoinsTheFourTilesWithTheirRowsMirrored) {
 // half-widths; every record is a box.
 std::filesystem::path writeTerrainModels(const testsupport::TempFolder& folder,
                                          const std::vector<std::array<std::int16_t, 3>>& boxes) {
-    testsupport::ModelTableSpec spec;
+    testsupport::ModelTableSpec recipe;
     for (const auto& box : boxes)  // stored (x, y, z) shows as (x, z, y)
-        spec.records.push_back(testsupport::boxModelRecord(box[0], box[2], box[1], 3));
+        recipe.records.push_back(testsupport::boxModelRecord(box[0], box[2], box[1], 3));
     const std::filesystem::path path = folder / "TERPCK.TBL";
-    writeBytes(path, testsupport::writeModelTable(spec).bytes);
+    writeBytes(path, testsupport::writeModelTable(recipe).bytes);
     return path;
 }
 

@@ -121,14 +121,14 @@ TEST(TerrainLayout, RefusesMalformedGridAndSceneData) {
 
 TEST(TerrainLayout, ScenarioIndexMustNameAUsableRecord) {
     testsupport::TempFolder folder;
-    testsupport::SnarioSpec spec;
-    spec.placementTables = false;
+    testsupport::SnarioSpec recipe;
+    recipe.placementTables = false;
     for (int i = 0; i < 22; ++i) {
         testsupport::SnarioScenarioSpec s;
         s.tiles = {0, 1, 2, static_cast<std::uint8_t>(i == 3 ? 16 : 3)};
-        spec.scenarios.push_back(s);
+        recipe.scenarios.push_back(s);
     }
-    const auto bytes = testsupport::snarioBytes(spec);
+    const auto bytes = testsupport::snarioBytes(recipe);
     const auto path = folder / "SNARIO.DAT";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -66,9 +66,9 @@ class MinimapFolder : public ::testing::Test {
   protected:
     CockpitMinimap build(const std::vector<ModelRecordSpec>& records,
                          const std::vector<WldEntrySpec>& objects) {
-        testsupport::ModelTableSpec spec;
-        spec.records = records;
-        cockpittest::writeBytes(folder / "TERPCK.TBL", testsupport::writeModelTable(spec).bytes);
+        testsupport::ModelTableSpec recipe;
+        recipe.records = records;
+        cockpittest::writeBytes(folder / "TERPCK.TBL", testsupport::writeModelTable(recipe).bytes);
         for (int k = 0; k < 4; ++k) {
             const std::filesystem::path path = folder / ("TILE" + std::to_string(k) + ".WLD");
             cockpittest::writeBytes(path, k == 1 ? testsupport::wldBytes(objects) : ByteImage{});

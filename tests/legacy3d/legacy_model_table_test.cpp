@@ -104,8 +104,8 @@ TEST(ModelTableRecords, WrittenTableReadsBackFieldByField) {
     first.prefixWord2 = 0x0506;
     first.pointerOffset = 0x22;
     first.parts.push_back(ModelPartSpec{200, {ModelVariantSpec{}, ModelVariantSpec{{ModelCommandSpec{}}}}});
-    ModelTableSpec spec{{first, boxModelRecord(10, 20, 30, 6)}, true};
-    const ModelTableImage image = writeModelTable(spec);
+    ModelTableSpec recipe{{first, boxModelRecord(10, 20, 30, 6)}, true};
+    const ModelTableImage image = writeModelTable(recipe);
     const std::vector<LegacyModelRecord> records = parse(image.bytes);
     ASSERT_EQ(records.size(), 2u);
 
@@ -166,9 +166,9 @@ TEST(ModelTableRecords, WrittenTableReadsBackFieldByField) {
 }
 
 TEST(ModelTableRecords, WithoutPartsTheVertexTableStillComesFromTheFirstDescriptor) {
-    ModelRecordSpec spec;
-    spec.vertices = {{1, 1, 1}, {2, 2, 2}};
-    ModelTableImage image = writeModelTable(ModelTableSpec{{spec}, true});
+    ModelRecordSpec recipe;
+    recipe.vertices = {{1, 1, 1}, {2, 2, 2}};
+    ModelTableImage image = writeModelTable(ModelTableSpec{{recipe}, true});
     const std::vector<LegacyModelRecord> records = parse(image.bytes);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].vertices.size(), 2u);

@@ -38,12 +38,12 @@ ModelRecordSpec limbRecord(std::int16_t shift) {
 }
 
 ModelTable limbTable(const std::string& stem) {
-    testsupport::ModelTableSpec spec;
+    testsupport::ModelTableSpec recipe;
     for (std::size_t r = 0; r < 6; ++r)
-        spec.records.push_back(testsupport::chassisBoxRecord(testsupport::chassisBindBoxes()[r]));
-    spec.records[2] = limbRecord(0);
-    spec.records[3] = limbRecord(-5);
-    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(spec).bytes, stem);
+        recipe.records.push_back(testsupport::chassisBoxRecord(testsupport::chassisBindBoxes()[r]));
+    recipe.records[2] = limbRecord(0);
+    recipe.records[3] = limbRecord(-5);
+    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(recipe).bytes, stem);
 }
 
 LimbCorrectionFingerprints fingerprintsOf(const ModelTable& table) {

@@ -34,9 +34,9 @@ const VorraskHitProfile& kestrinProfile() {
 }
 
 ModelTable tableOf(const std::vector<testsupport::ModelRecordSpec>& records) {
-    testsupport::ModelTableSpec spec;
-    spec.records = records;
-    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(spec).bytes, "TEST");
+    testsupport::ModelTableSpec recipe;
+    recipe.records = records;
+    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(recipe).bytes, "TEST");
 }
 
 void expectNear(Vec3d actual, Vec3d expected, double tolerance = 1e-3) {

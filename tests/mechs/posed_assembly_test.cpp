@@ -26,9 +26,9 @@ const ModelTable& kestrinTable() {
 }
 
 ModelTable tableOf(const std::vector<testsupport::ModelRecordSpec>& records) {
-    testsupport::ModelTableSpec spec;
-    spec.records = records;
-    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(spec).bytes, "TEST");
+    testsupport::ModelTableSpec recipe;
+    recipe.records = records;
+    return qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(recipe).bytes, "TEST");
 }
 
 MechModelDefinition twoComponents(bool rootFirst) {

@@ -276,9 +276,9 @@ TEST_F(LoadGameTest, TheCompanionRestoresTheExactStates) {
     damaged.armor[8].current = 0;
     damaged.internal[7].current = 0;
     writeSave("EXACT.GAM", writer);
-    testsupport::CompanionFileSpec spec = testsupport::companionFor(writer.bytes());
-    spec.entries = {{"talvek", damaged}, {"", std::nullopt}};
-    testsupport::writeFile(savePath("EXACT.GAM.qzstate"), text(testsupport::writeCompanionFile(spec)));
+    testsupport::CompanionFileSpec recipe = testsupport::companionFor(writer.bytes());
+    recipe.entries = {{"talvek", damaged}, {"", std::nullopt}};
+    testsupport::writeFile(savePath("EXACT.GAM.qzstate"), text(testsupport::writeCompanionFile(recipe)));
     load("EXACT.GAM");
     EXPECT_EQ(app->statusLine, u"");
     ASSERT_EQ(app->mechs.size(), 2u);
@@ -312,10 +312,10 @@ TEST_F(LoadGameTest, CompanionRefusals) {
         {"thirteen entries", {{"talvek", std::nullopt}}, 13, u"Load failed: invalid saved mech count"},
     };
     for (const Case& c : cases) {
-        testsupport::CompanionFileSpec spec = testsupport::companionFor(writer.bytes());
-        spec.entries = c.entries;
-        spec.count = c.count;
-        testsupport::writeFile(savePath("PAIR.GAM.qzstate"), text(testsupport::writeCompanionFile(spec)));
+        testsupport::CompanionFileSpec recipe = testsupport::companionFor(writer.bytes());
+        recipe.entries = c.entries;
+        recipe.count = c.count;
+        testsupport::writeFile(savePath("PAIR.GAM.qzstate"), text(testsupport::writeCompanionFile(recipe)));
         load("PAIR.GAM");
         EXPECT_EQ(app->statusLine, c.status) << c.name;
         EXPECT_EQ(marksOf(*app), before) << c.name;

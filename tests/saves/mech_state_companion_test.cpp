@@ -32,9 +32,9 @@ class CompanionTest : public ::testing::Test {
         return errorOf([&] { readMechStateCompanion(image, bytes); });
     }
     CompanionBytes withEntry(CompanionEntrySpec entry) {
-        CompanionFileSpec spec = testsupport::companionFor(image);
-        spec.entries.push_back(std::move(entry));
-        return testsupport::writeCompanionFile(spec);
+        CompanionFileSpec recipe = testsupport::companionFor(image);
+        recipe.entries.push_back(std::move(entry));
+        return testsupport::writeCompanionFile(recipe);
     }
 };
 
@@ -77,9 +77,9 @@ TEST_F(CompanionTest, DetailedStatesRoundTripInTheFileOrder) {
     const std::vector<CompanionRosterEntry> roster = {{"dravelin", damaged}, {"", std::nullopt}};
 
     const std::vector<std::uint8_t> file = writeMechStateCompanion(image, roster);
-    CompanionFileSpec spec = testsupport::companionFor(image);
-    spec.entries = {{"dravelin", damaged}, {"", std::nullopt}};
-    EXPECT_EQ(file, testsupport::writeCompanionFile(spec));
+    CompanionFileSpec recipe = testsupport::companionFor(image);
+    recipe.entries = {{"dravelin", damaged}, {"", std::nullopt}};
+    EXPECT_EQ(file, testsupport::writeCompanionFile(recipe));
     EXPECT_EQ(readMechStateCompanion(image, file), roster);
 }
 
@@ -127,9 +127,9 @@ TEST_F(CompanionTest, HeaderRefusals) {
          "trailing mech-state companion data"},
     };
     for (const Case& c : cases) {
-        CompanionFileSpec spec = testsupport::companionFor(image);
-        c.change(spec);
-        EXPECT_EQ(readError(testsupport::writeCompanionFile(spec)), c.error) << c.name;
+        CompanionFileSpec recipe = testsupport::companionFor(image);
+        c.change(recipe);
+        EXPECT_EQ(readError(testsupport::writeCompanionFile(recipe)), c.error) << c.name;
     }
 }
 

@@ -23,10 +23,10 @@ void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 }  // namespace
 
 ModelTableSpec projectileModelSpec() {
-    ModelTableSpec spec;
-    spec.records.push_back(boxModelRecord(6, 6, 30, 9));
-    spec.records.push_back(boxModelRecord(9, 9, 55, 12));
-    return spec;
+    ModelTableSpec recipe;
+    recipe.records.push_back(boxModelRecord(6, 6, 30, 9));
+    recipe.records.push_back(boxModelRecord(9, 9, 55, 12));
+    return recipe;
 }
 
 BattleTerrainFiles writeBattleTerrain(const std::filesystem::path& folder, std::uint64_t scenarioIndex) {

@@ -59,14 +59,14 @@ ModelRecordSpec chassisBoxRecord(const ChassisBox& box, std::size_t extraParts) 
 }
 
 ModelTableSpec chassisModelTableSpec(std::size_t recordCount) {
-    ModelTableSpec spec;
+    ModelTableSpec recipe;
     for (std::size_t r = 0; r < recordCount; ++r) {
         ChassisBox box = chassisBindBoxes()[slotOfRecord(r)];
         if (r >= 6)
             box.centreX += static_cast<float>(r % 7);
-        spec.records.push_back(chassisBoxRecord(box, r == 4 ? kChassisTorsoParts - 1 : 0));
+        recipe.records.push_back(chassisBoxRecord(box, r == 4 ? kChassisTorsoParts - 1 : 0));
     }
-    return spec;
+    return recipe;
 }
 
 std::vector<qz::legacy3d::LegacyModelRecord> chassisModelTable(const std::string& stem,

@@ -85,14 +85,14 @@ CompanionBytes serialisedDetailedState(const DetailedMechState& d) {
     return out;
 }
 
-CompanionBytes writeCompanionFile(const CompanionFileSpec& spec) {
+CompanionBytes writeCompanionFile(const CompanionFileSpec& recipe) {
     CompanionBytes out;
-    put(out, spec.markerLength.value_or(static_cast<std::uint32_t>(spec.marker.size())), 4);
-    out.insert(out.end(), spec.marker.begin(), spec.marker.end());
-    put(out, spec.version, 4);
-    put(out, spec.imageChecksum, 8);
-    put(out, spec.count.value_or(static_cast<std::uint32_t>(spec.entries.size())), 4);
-    for (const CompanionEntrySpec& entry : spec.entries) {
+    put(out, recipe.markerLength.value_or(static_cast<std::uint32_t>(recipe.marker.size())), 4);
+    out.insert(out.end(), recipe.marker.begin(), recipe.marker.end());
+    put(out, recipe.version, 4);
+    put(out, recipe.imageChecksum, 8);
+    put(out, recipe.count.value_or(static_cast<std::uint32_t>(recipe.entries.size())), 4);
+    for (const CompanionEntrySpec& entry : recipe.entries) {
         putText(out, entry.identity);
         put(out, entry.presenceByte != 0xFF ? entry.presenceByte : (entry.detailed ? 1 : 0), 1);
         if (entry.detailed) {
@@ -100,15 +100,15 @@ CompanionBytes writeCompanionFile(const CompanionFileSpec& spec) {
             out.insert(out.end(), record.begin(), record.end());
         }
     }
-    out.insert(out.end(), spec.extra.begin(), spec.extra.end());
+    out.insert(out.end(), recipe.extra.begin(), recipe.extra.end());
     put(out, companionChecksum(out.data(), out.size()), 8);
     return out;
 }
 
 CompanionFileSpec companionFor(const std::vector<std::uint8_t>& gamImage) {
-    CompanionFileSpec spec;
-    spec.imageChecksum = companionChecksum(gamImage.data(), gamImage.size());
-    return spec;
+    CompanionFileSpec recipe;
+    recipe.imageChecksum = companionChecksum(gamImage.data(), gamImage.size());
+    return recipe;
 }
 
 void resealCompanion(CompanionBytes& bytes) {

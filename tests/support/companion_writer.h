@@ -34,7 +34,7 @@ struct CompanionFileSpec {
 };
 
 // Every part in order, then the checksum of all of it.
-CompanionBytes writeCompanionFile(const CompanionFileSpec& spec);
+CompanionBytes writeCompanionFile(const CompanionFileSpec& recipe);
 // The file's header for a block: its checksum in the header.
 CompanionFileSpec companionFor(const std::vector<std::uint8_t>& gamImage);
 // A record in the file's field order, every field as stored.

@@ -26,8 +26,8 @@ class RecordWriter {
     std::uint32_t base_;
 };
 
-void writeRecord(std::vector<std::uint8_t>& bytes, const ModelRecordSpec& spec, ModelRecordLayout& layout) {
-    if (spec.vertices.size() > 255)
+void writeRecord(std::vector<std::uint8_t>& bytes, const ModelRecordSpec& recipe, ModelRecordLayout& layout) {
+    if (recipe.vertices.size() > 255)
         throw std::length_error("a model record holds at most 255 vertices");
     while (bytes.size() % 16 != 0)
         bytes.push_back(0);
@@ -35,31 +35,31 @@ void writeRecord(std::vector<std::uint8_t>& bytes, const ModelRecordSpec& spec, 
         throw std::length_error("model table exceeds 1 MiB");
     layout.base = static_cast<std::uint32_t>(bytes.size());
     RecordWriter w(bytes, layout.base);
-    w.place(spec.pointerOffset);
+    w.place(recipe.pointerOffset);
     layout.position = w.place(kPrefixBytes);
     // Without parts the reader still takes the vertex table from a first descriptor.
-    layout.partTable = w.place(8 * std::max<std::size_t>(spec.parts.size(), 1));
-    layout.vertexTable = w.place(6 * spec.vertices.size());
+    layout.partTable = w.place(8 * std::max<std::size_t>(recipe.parts.size(), 1));
+    layout.vertexTable = w.place(6 * recipe.vertices.size());
 
-    setTableU8(bytes, layout.position, spec.prefixByte0);
-    setTableU8(bytes, layout.position + 1, spec.prefixByte1);
-    setTableU16(bytes, layout.position + 2, spec.prefixWord2);
-    setTableU16(bytes, layout.position + 10, static_cast<std::uint16_t>(spec.parts.size()));
+    setTableU8(bytes, layout.position, recipe.prefixByte0);
+    setTableU8(bytes, layout.position + 1, recipe.prefixByte1);
+    setTableU16(bytes, layout.position + 2, recipe.prefixWord2);
+    setTableU16(bytes, layout.position + 10, static_cast<std::uint16_t>(recipe.parts.size()));
     setTableU16(bytes, layout.position + 12, w.relative(layout.partTable));
-    for (std::size_t v = 0; v < spec.vertices.size(); ++v) {
+    for (std::size_t v = 0; v < recipe.vertices.size(); ++v) {
         const std::uint32_t at = layout.vertexTable + static_cast<std::uint32_t>(6 * v);
-        setTableU16(bytes, at, static_cast<std::uint16_t>(spec.vertices[v].x));
-        setTableU16(bytes, at + 2, static_cast<std::uint16_t>(spec.vertices[v].y));
-        setTableU16(bytes, at + 4, static_cast<std::uint16_t>(spec.vertices[v].z));
+        setTableU16(bytes, at, static_cast<std::uint16_t>(recipe.vertices[v].x));
+        setTableU16(bytes, at + 2, static_cast<std::uint16_t>(recipe.vertices[v].y));
+        setTableU16(bytes, at + 4, static_cast<std::uint16_t>(recipe.vertices[v].z));
     }
-    for (std::size_t i = 0; i < std::max<std::size_t>(spec.parts.size(), 1); ++i) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(recipe.parts.size(), 1); ++i) {
         const std::uint32_t d = layout.partTable + static_cast<std::uint32_t>(8 * i);
-        setTableU8(bytes, d + 1, static_cast<std::uint8_t>(spec.vertices.size()));
+        setTableU8(bytes, d + 1, static_cast<std::uint8_t>(recipe.vertices.size()));
         setTableU16(bytes, d + 2, w.relative(layout.vertexTable));
     }
 
-    for (std::size_t i = 0; i < spec.parts.size(); ++i) {
-        const ModelPartSpec& part = spec.parts[i];
+    for (std::size_t i = 0; i < recipe.parts.size(); ++i) {
+        const ModelPartSpec& part = recipe.parts[i];
         const std::uint32_t d = layout.partTable + static_cast<std::uint32_t>(8 * i);
         const std::uint32_t variants = w.place(4 * part.variants.size());
         layout.variantTables.push_back(variants);
@@ -122,14 +122,14 @@ void setTableU16(std::vector<std::uint8_t>& bytes, std::size_t position, std::ui
     bytes.at(position + 1) = static_cast<std::uint8_t>(value >> 8);
 }
 
-ModelTableImage writeModelTable(const ModelTableSpec& spec) {
+ModelTableImage writeModelTable(const ModelTableSpec& recipe) {
     ModelTableImage image;
-    const std::size_t entries = spec.records.size() + (spec.closePointerTable ? 1 : 0);
+    const std::size_t entries = recipe.records.size() + (recipe.closePointerTable ? 1 : 0);
     image.bytes.assign(4 * entries, 0);
-    for (std::size_t r = 0; r < spec.records.size(); ++r) {
+    for (std::size_t r = 0; r < recipe.records.size(); ++r) {
         ModelRecordLayout layout;
-        writeRecord(image.bytes, spec.records[r], layout);
-        setTableU16(image.bytes, 4 * r, spec.records[r].pointerOffset);
+        writeRecord(image.bytes, recipe.records[r], layout);
+        setTableU16(image.bytes, 4 * r, recipe.records[r].pointerOffset);
         setTableU16(image.bytes, 4 * r + 2, static_cast<std::uint16_t>(layout.base / 16));
         image.records.push_back(std::move(layout));
     }

@@ -73,7 +73,7 @@ struct ModelTableImage {
 // table must fit below 1 MiB (paragraphs are 16-bit). Throws std::length_error otherwise.
 // The bare image is a valid table file by itself as long as the first record's pointerOffset keeps
 // its low byte above 2; with 0 (offset 0 at paragraph 1) it reads as "stored, 256 bytes".
-ModelTableImage writeModelTable(const ModelTableSpec& spec);
+ModelTableImage writeModelTable(const ModelTableSpec& recipe);
 
 void setTableU8(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint8_t value);
 void setTableU16(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint16_t value);

@@ -38,23 +38,23 @@ std::size_t snarioTransformOffset(int bank) {
     return kSnarioTransformTableStart + 8 * static_cast<std::size_t>(bank);
 }
 
-std::vector<std::uint8_t> snarioBytes(const SnarioSpec& spec) {
-    if (spec.placementTables && spec.scenarios.size() > kSnarioRecordRoom) {
+std::vector<std::uint8_t> snarioBytes(const SnarioSpec& recipe) {
+    if (recipe.placementTables && recipe.scenarios.size() > kSnarioRecordRoom) {
         throw std::length_error("scenario records would overlap the placement blocks");
     }
-    std::vector<std::uint8_t> bytes(spec.placementTables ? kSnarioFullBytes : 16 * spec.scenarios.size(), 0);
-    for (std::size_t i = 0; i < spec.scenarios.size(); ++i) {
-        const std::array<std::uint8_t, 16> raw = snarioRecordBytes(spec.scenarios[i]);
+    std::vector<std::uint8_t> bytes(recipe.placementTables ? kSnarioFullBytes : 16 * recipe.scenarios.size(), 0);
+    for (std::size_t i = 0; i < recipe.scenarios.size(); ++i) {
+        const std::array<std::uint8_t, 16> raw = snarioRecordBytes(recipe.scenarios[i]);
         std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(16 * i));
     }
-    if (!spec.placementTables)
+    if (!recipe.placementTables)
         return bytes;
-    for (const auto& [key, block] : spec.blocks) {
+    for (const auto& [key, block] : recipe.blocks) {
         const std::size_t at = snarioBlockOffset(key.first, key.second);
         for (std::size_t k = 0; k < block.size(); ++k)
             putCoordinate(bytes, at + 8 * k, block[k]);
     }
-    for (const auto& [bank, coordinate] : spec.transforms)
+    for (const auto& [bank, coordinate] : recipe.transforms)
         putCoordinate(bytes, snarioTransformOffset(bank), coordinate);
     return bytes;
 }

@@ -46,7 +46,7 @@ std::array<std::uint8_t, 16> snarioRecordBytes(const SnarioScenarioSpec& scenari
 
 // Throws std::length_error for more than 60 records with the placement tables, or a block or
 // transform outside the tables.
-std::vector<std::uint8_t> snarioBytes(const SnarioSpec& spec);
+std::vector<std::uint8_t> snarioBytes(const SnarioSpec& recipe);
 
 std::size_t snarioBlockOffset(int mode, int bank);
 std::size_t snarioTransformOffset(int bank);

@@ -152,7 +152,7 @@ std::vector<WldEntrySpec> syntheticTileObjects(std::uint8_t tile, bool variantB)
 }
 
 SnarioSpec syntheticScenarioSpec() {
-    SnarioSpec spec;
+    SnarioSpec recipe;
     for (std::uint32_t i = 0; i < 20; ++i) {
         SnarioScenarioSpec s;
         for (std::uint32_t k = 0; k < 4; ++k)
@@ -167,7 +167,7 @@ SnarioSpec syntheticScenarioSpec() {
         s.opposingSelectors[4] = static_cast<std::uint8_t>((s.variant + 2) % 4);
         s.playerEdges = 0x04;
         s.opposingEdges = 0x08;
-        spec.scenarios.push_back(s);
+        recipe.scenarios.push_back(s);
     }
     const std::array<SnarioCoordinate, 4> centres = syntheticQuarterCentres();
     constexpr std::int32_t kModeOffset[5][2] = {{0, 0}, {-2560, 0}, {2560, 0}, {0, -2560}, {0, 2560}};
@@ -180,23 +180,23 @@ SnarioSpec syntheticScenarioSpec() {
                 block[k] = {c.x + kModeOffset[mode][0] + kMember[k][0],
                             c.y + kModeOffset[mode][1] + kMember[k][1]};
             }
-            spec.blocks[{mode, bank}] = block;
+            recipe.blocks[{mode, bank}] = block;
         }
-        spec.transforms[bank] = {c.x + 2560, c.y + 2560};
+        recipe.transforms[bank] = {c.x + 2560, c.y + 2560};
     }
-    return spec;
+    return recipe;
 }
 
 TerpckSpec syntheticCollisionSpec() {
-    TerpckSpec spec;
+    TerpckSpec recipe;
     // 0 block: solid box.
     TerpckRecordSpec block = boxRecord(0, 1, 2);
     block.subrecords.push_back(rectangleFootprint(-300, -300, 300, 300, 500));
-    spec.records.push_back(block);
+    recipe.records.push_back(block);
     // 1 shed: a flat roof on a plain footprint.
     TerpckRecordSpec shed = boxRecord(1, 0, 1);
     shed.subrecords.push_back(rectangleFootprint(-250, -200, 250, 200, 260));
-    spec.records.push_back(shed);
+    recipe.records.push_back(shed);
     // 2 ramp: rises from 0 at x = -400 to 200 at x = 400.
     TerpckRecordSpec ramp = boxRecord(2, 0, 0);
     TerpckSubrecordSpec slope = rectangleFootprint(-400, -200, 400, 200, 0);
@@ -205,35 +205,35 @@ TerpckSpec syntheticCollisionSpec() {
     slope.slope = 40;
     slope.slopeDirection = 64;
     ramp.subrecords.push_back(slope);
-    spec.records.push_back(ramp);
+    recipe.records.push_back(ramp);
     // 3 rock: an octagon.
     TerpckRecordSpec rock = boxRecord(3, 0, 2);
     rock.subrecords.push_back(regularFootprint(8, 260, 380));
-    spec.records.push_back(rock);
+    recipe.records.push_back(rock);
     // 4 wall: long and thin.
     TerpckRecordSpec wall = boxRecord(4, 0, 2);
     wall.subrecords.push_back(rectangleFootprint(-600, -60, 600, 60, 320));
-    spec.records.push_back(wall);
+    recipe.records.push_back(wall);
     // 5 pyramid: four sloped faces meeting at 418 over the centre.
     TerpckRecordSpec pyramid = boxRecord(5, 0, 0);
     pyramid.subrecords.push_back(pyramidFace({360, 360}, {-360, 360}, TerpckPlane{0, 600, 0, 360}, 0));
     pyramid.subrecords.push_back(pyramidFace({360, -360}, {360, 360}, TerpckPlane{600, 0, 360, 0}, 64));
     pyramid.subrecords.push_back(pyramidFace({-360, -360}, {360, -360}, TerpckPlane{0, -600, 0, -360}, 128));
     pyramid.subrecords.push_back(pyramidFace({-360, 360}, {-360, -360}, TerpckPlane{-600, 0, -360, 0}, 192));
-    spec.records.push_back(pyramid);
+    recipe.records.push_back(pyramid);
     // 6 tower: solid and tall.
     TerpckRecordSpec tower = boxRecord(6, 1, 2);
     tower.subrecords.push_back(rectangleFootprint(-120, -120, 120, 120, 900));
-    spec.records.push_back(tower);
+    recipe.records.push_back(tower);
     // 7 mesa: a 32-sided plateau, the most edges a footprint may have.
     TerpckRecordSpec mesa = boxRecord(7, 0, 0);
     mesa.subrecords.push_back(regularFootprint(32, 500, 280));
-    spec.records.push_back(mesa);
-    return spec;
+    recipe.records.push_back(mesa);
+    return recipe;
 }
 
 ModelTableSpec syntheticTerrainModelSpec() {
-    ModelTableSpec spec;
+    ModelTableSpec recipe;
     for (std::uint16_t kind = 0; kind < kSyntheticTerrainKinds; ++kind) {
         const KindShape& s = kShapes[kind];
         const std::uint8_t shade = static_cast<std::uint8_t>(4 + kind);
@@ -244,9 +244,9 @@ ModelTableSpec syntheticTerrainModelSpec() {
             // Byte 3 above 15 takes the theme's colours.
             primitive.colorBytes[2] = static_cast<std::uint8_t>(0x10 + (kind * 3 + face++) % 16);
         }
-        spec.records.push_back(record);
+        recipe.records.push_back(record);
     }
-    return spec;
+    return recipe;
 }
 
 std::vector<NamedBytes> syntheticTerrainFiles() {

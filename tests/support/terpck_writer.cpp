@@ -61,15 +61,15 @@ void ensureSize(std::vector<std::uint8_t>& bytes, std::size_t size) {
 
 }  // namespace
 
-TerpckImage writeTerpckPayload(const TerpckSpec& spec) {
+TerpckImage writeTerpckPayload(const TerpckSpec& recipe) {
     TerpckImage image;
-    const std::uint32_t pointerBytes = static_cast<std::uint32_t>(4 * (spec.records.size() + 1));
+    const std::uint32_t pointerBytes = static_cast<std::uint32_t>(4 * (recipe.records.size() + 1));
     std::uint32_t cursor = alignUp(std::max(pointerBytes, kSliceTableEnd), 16);
     std::vector<std::uint8_t>& bytes = image.payload;
     ensureSize(bytes, cursor);
 
-    for (std::size_t r = 0; r < spec.records.size(); ++r) {
-        const TerpckRecordSpec& record = spec.records[r];
+    for (std::size_t r = 0; r < recipe.records.size(); ++r) {
+        const TerpckRecordSpec& record = recipe.records[r];
         const std::uint16_t segment = record.segment.value_or(0);
         const std::uint32_t base = static_cast<std::uint32_t>(segment) * 16;
         TerpckRecordLayout layout;
@@ -127,7 +127,7 @@ TerpckImage writeTerpckPayload(const TerpckSpec& spec) {
 
     image.quadStart = std::max(alignUp(static_cast<std::uint32_t>(bytes.size()), 8), kPoolStart);
     ensureSize(bytes, image.quadStart);
-    for (const qz::legacy3d::TerpckQuad& quad : spec.quads) {
+    for (const qz::legacy3d::TerpckQuad& quad : recipe.quads) {
         for (const std::uint16_t word : quad.words)
             appendU16(bytes, word);
     }

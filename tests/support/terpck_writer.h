@@ -52,13 +52,13 @@ struct TerpckRecordLayout {
 
 struct TerpckImage {
     std::vector<std::uint8_t> payload;  // a multiple of 8, at least 1328 bytes
-    std::uint32_t quadStart = 0;        // where the spec's quads begin
+    std::uint32_t quadStart = 0;        // where its quads begin
     std::vector<TerpckRecordLayout> records;
 };
 
 // Records start at byte 120 (behind the slice table) or behind the pointer table, on 16-byte
 // boundaries. Throws std::length_error when an offset does not fit 16 bits behind its base.
-TerpckImage writeTerpckPayload(const TerpckSpec& spec);
+TerpckImage writeTerpckPayload(const TerpckSpec& recipe);
 
 // A convex footprint through `corners` in counter-clockwise order (x right, z up), with outward
 // normals along the edges' perpendiculars; flat at `baseHeight`. Throws std::length_error when a

@@ -28,10 +28,10 @@ ScenarioRecord recordOf(std::uint64_t index, std::array<std::uint8_t, 4> tiles, 
 
 TEST(ScenarioFile, RecordsCarryTheirTilesVariantAndRawBytes) {
     testsupport::TempFolder folder;
-    testsupport::SnarioSpec spec;
-    spec.scenarios.resize(4);
-    spec.scenarios[3] = SnarioScenarioSpec{{5, 6, 12, 0}, {1, 2, 3, 0}, 1, {2, 3, 0, 1, 3}, 0x3A, 0x05};
-    testsupport::writeFile(folder / "SNARIO.DAT", text(testsupport::snarioBytes(spec)));
+    testsupport::SnarioSpec recipe;
+    recipe.scenarios.resize(4);
+    recipe.scenarios[3] = SnarioScenarioSpec{{5, 6, 12, 0}, {1, 2, 3, 0}, 1, {2, 3, 0, 1, 3}, 0x3A, 0x05};
+    testsupport::writeFile(folder / "SNARIO.DAT", text(testsupport::snarioBytes(recipe)));
 
     const std::vector<ScenarioRecord> records = readTerrainScenarioFile(folder / "SNARIO.DAT");
     ASSERT_EQ(records.size(), 3648u / 16);  // the placement tables are records too, to this reader

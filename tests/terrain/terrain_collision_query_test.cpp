@@ -13,15 +13,15 @@ namespace {
 using namespace qz::legacy3d;
 using legacy3dtest::parseErrorText;
 
-TerpckSubrecord subrecordOf(const testsupport::TerpckSubrecordSpec& spec) {
+TerpckSubrecord subrecordOf(const testsupport::TerpckSubrecordSpec& recipe) {
     TerpckSubrecord sub;
-    sub.heightScale = spec.heightScale;
-    sub.slope = spec.slope;
-    sub.slopeDirection = spec.slopeDirection;
-    sub.edges = spec.edges;
-    sub.edgeCount = static_cast<std::uint8_t>(spec.edges.size());
-    sub.baseHeight = spec.baseHeight;
-    sub.plane = spec.plane;
+    sub.heightScale = recipe.heightScale;
+    sub.slope = recipe.slope;
+    sub.slopeDirection = recipe.slopeDirection;
+    sub.edges = recipe.edges;
+    sub.edgeCount = static_cast<std::uint8_t>(recipe.edges.size());
+    sub.baseHeight = recipe.baseHeight;
+    sub.plane = recipe.plane;
     return sub;
 }
 

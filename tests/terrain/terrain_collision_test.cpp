@@ -25,7 +25,7 @@ std::string text(const std::vector<std::uint8_t>& bytes) {
 }
 
 TerpckSpec twoRecordSpec() {
-    TerpckSpec spec;
+    TerpckSpec recipe;
     TerpckRecordSpec solid;
     solid.halfX = 300;
     solid.halfZ = -4;
@@ -42,13 +42,13 @@ TerpckSpec twoRecordSpec() {
     roof.plane = TerpckPlane{-600, 7, -360, 9};
     solid.subrecords.push_back(roof);
     solid.subrecords.push_back(testsupport::regularFootprint(32, 100, 3));
-    spec.records.push_back(solid);
+    recipe.records.push_back(solid);
     TerpckRecordSpec bare;
     bare.halfX = 1;
     bare.halfZ = 2;
-    spec.records.push_back(bare);
-    spec.quads.push_back(TerpckQuad{{1, 2, 3, 0xFFFF}});
-    return spec;
+    recipe.records.push_back(bare);
+    recipe.quads.push_back(TerpckQuad{{1, 2, 3, 0xFFFF}});
+    return recipe;
 }
 
 std::string payloadError(const std::vector<std::uint8_t>& payload) {
@@ -110,14 +110,14 @@ TEST(TerpckCollision, ReadsRecordsFootprintsSlicesAndQuads) {
 
 TEST(TerpckCollision, OffsetsCountFromTheSegmentBase) {
     // Thirty plain records keep the slice table valid; the thirty-first is named by paragraph.
-    TerpckSpec spec;
-    spec.records.resize(30);
+    TerpckSpec recipe;
+    recipe.records.resize(30);
     TerpckRecordSpec far;
     far.halfX = 77;
     far.segment = 0x0100;  // base 4096
     far.subrecords.push_back(testsupport::rectangleFootprint(-1, -1, 1, 1, 0));
-    spec.records.push_back(far);
-    const testsupport::TerpckImage image = testsupport::writeTerpckPayload(spec);
+    recipe.records.push_back(far);
+    const testsupport::TerpckImage image = testsupport::writeTerpckPayload(recipe);
     const TerpckCollisionSet set = parseTerpckPayload(image.payload, "T", image.payload.size());
     ASSERT_EQ(set.records.size(), 31u);
     const TerpckCollisionRecord& r = set.records[30];
@@ -195,11 +195,11 @@ TEST(TerpckCollision, RegionErrorsNameTheRegion) {
 
 TEST(TerpckCollision, ThirtyTwoEdgesAtMost) {
     for (const std::size_t edges : {std::size_t{32}, std::size_t{33}}) {
-        TerpckSpec spec;
-        spec.records.emplace_back();
-        spec.records[0].subrecords.emplace_back();
-        spec.records[0].subrecords[0].edges.resize(edges);
-        const std::vector<std::uint8_t> payload = testsupport::writeTerpckPayload(spec).payload;
+        TerpckSpec recipe;
+        recipe.records.emplace_back();
+        recipe.records[0].subrecords.emplace_back();
+        recipe.records[0].subrecords[0].edges.resize(edges);
+        const std::vector<std::uint8_t> payload = testsupport::writeTerpckPayload(recipe).payload;
         EXPECT_EQ(
             payloadError(payload),
             edges == 32 ? "<no error>" : "TERPCK.GI collision subrecord exceeds original 32-edge limit");
@@ -210,11 +210,11 @@ TEST(TerpckCollision, SliceTableRules) {
     // Thirty-one records, so the slice table lies wholly in pointer entries 0..29 and their
     // segments are its offsets; the writer places each record behind its segment's base.
     const auto withSegments = [](const std::vector<std::pair<std::size_t, std::uint16_t>>& segments) {
-        TerpckSpec spec;
-        spec.records.resize(31);
+        TerpckSpec recipe;
+        recipe.records.resize(31);
         for (const auto& [slice, segment] : segments)
-            spec.records[slice].segment = segment;
-        return testsupport::writeTerpckPayload(spec).payload;
+            recipe.records[slice].segment = segment;
+        return testsupport::writeTerpckPayload(recipe).payload;
     };
     EXPECT_EQ(payloadError(withSegments({{0, 0}, {1, 10}, {2, 5}})),
               "TERPCK.GI slice offsets are not monotonic");
