@@ -35,6 +35,7 @@
 #include "screens/frame_buffer.h"
 #include "shell/debug_log.h"
 #include "shell/frame_layout.h"
+#include "shell/mech_lab_ambient.h"
 #include "shell/preferences.h"
 #include "shell/screen_cursors.h"
 #include "shell/screen_id.h"
@@ -45,15 +46,6 @@ inline constexpr std::uint32_t kMainTimerId = 1;
 inline constexpr std::uint32_t kMainTimerPeriodMs = 16;
 inline constexpr WideStringView kWindowClassName = u"QZMainRecompWindow";
 inline constexpr WideStringView kWindowTitle = u"Torvanet: Vessaly";
-
-// The mech lab's ambient animation: pauses and phases by the phase counter modulo 4.
-struct MechLabAmbientTimer {
-    bool active = false;
-    std::uint32_t nextStart = 0;
-    std::uint32_t phaseStart = 0;
-    std::uint32_t phaseLength = 1200;
-    std::uint32_t counter = 0;
-};
 
 class App final : public platform::WindowEventSink {
 public:

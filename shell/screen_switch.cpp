@@ -7,8 +7,6 @@ using qz::audio::MusicTrack;
 
 namespace {
 
-constexpr std::array<std::uint32_t, 4> kAmbientPause = {2200, 3100, 3900, 2600};
-
 // Cursors are unsigned: "at most n" replaces a larger value by n.
 void atMost(std::uint32_t& cursor, std::uint32_t limit) { cursor = std::min(cursor, limit); }
 
@@ -92,10 +90,7 @@ void App::setScreen(ScreenId id, bool fanfare) {
             atMost(c.selectedOffer, lastIndexOr0(contractOfferCount()));
             break;
         case ScreenId::MechLabMenu:
-            mechLabAmbient.active = false;
-            mechLabAmbient.phaseStart = now;
-            mechLabAmbient.nextStart = now + kAmbientPause[mechLabAmbient.counter % 4];
-            ++mechLabAmbient.counter;
+            mechLabAmbient.arm(now);
             break;
         case ScreenId::MechExtraAmmo:
             atMost(c.ammoCursor, 6);

@@ -8,14 +8,6 @@
 using platform::EventResult;
 using platform::EventType;
 
-namespace {
-
-// Mech-lab ambient animation, indexed by the phase counter modulo 4.
-constexpr std::array<std::uint32_t, 4> kAmbientPause = {2200, 3100, 3900, 2600};
-constexpr std::array<std::uint32_t, 4> kAmbientLength = {1200, 1500, 1800, 1350};
-
-}  // namespace
-
 EventResult App::windowProc(const platform::WindowEvent& event) {
     switch (event.type) {
         case EventType::Destroy:
@@ -156,21 +148,9 @@ void App::updateScreenTimers(std::uint32_t now) {
         case ScreenId::ContractAcceptedMessage:
             if (elapsed > 2500) setScreen(ScreenId::MainMenu, true);
             break;
-        case ScreenId::MechLabMenu: {
-            MechLabAmbientTimer& ambient = mechLabAmbient;
-            if (!ambient.active) {
-                if (static_cast<std::int32_t>(now - ambient.nextStart) >= 0) {
-                    ambient.active = true;
-                    ambient.phaseStart = now;
-                    ambient.phaseLength = kAmbientLength[ambient.counter % 4];
-                }
-            } else if (now - ambient.phaseStart >= ambient.phaseLength) {
-                ambient.active = false;
-                ambient.nextStart = now + kAmbientPause[ambient.counter % 4];
-                ++ambient.counter;
-            }
+        case ScreenId::MechLabMenu:
+            mechLabAmbient.update(now);
             break;
-        }
         case ScreenId::TravelRoutePreview:
             if (elapsed > 1000) setScreen(ScreenId::TravelAnimation, true);
             break;
