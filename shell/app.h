@@ -23,9 +23,9 @@
 #include "gamedata/fnt_font.h"
 #include "gamedata/main_image.h"
 #include "gamedata/picture_set.h"
-#include "gamedata/sprite_archive.h"
 #include "gamedata/pilot_catalog.h"
 #include "gamedata/planet_catalog.h"
+#include "gamedata/sprite_archive.h"
 #include "gamedata/status_pictures.h"
 #include "launch/battle_context.h"
 #include "launch/campaign_battle_outcome.h"
@@ -48,7 +48,7 @@ inline constexpr WideStringView kWindowClassName = u"QZMainRecompWindow";
 inline constexpr WideStringView kWindowTitle = u"Torvanet: Vessaly";
 
 class App final : public platform::WindowEventSink {
-public:
+  public:
     App(platform::Host& host, std::filesystem::path resourceRoot);
     ~App();
     App(const App&) = delete;
@@ -69,8 +69,8 @@ public:
     void setScreen(ScreenId id, bool fanfare);
     void returnToMainMenu(bool allowStoryPrompt);
     void leaveMissionDebrief();
-    void showCampaignMessage(std::vector<CampaignMessagePage> pages, std::int32_t backdropKind, ScreenId returnScreen,
-                             StoryActionId followUpAction);
+    void showCampaignMessage(std::vector<CampaignMessagePage> pages, std::int32_t backdropKind,
+                             ScreenId returnScreen, StoryActionId followUpAction);
     void clearCampaignMessage();
     bool hasPendingCampaignMessage() const;
 
@@ -100,9 +100,27 @@ public:
     void captureMouseForMouselook();
     void releaseMouselook();
     void handleRawMouse(const platform::RawMouse& raw);
-    void handleKeyDown(std::uint32_t virtualKey);
+    // Keys, characters and clicks (shell/): the messages first, then the screens' own handling.
+    void handleKeyMessage(std::uint32_t virtualKey, bool repeat);
     void handleChar(std::uint32_t character);
+    void handleKeyDown(std::uint32_t virtualKey);
     void handleMouseClick(std::int32_t x, std::int32_t y, bool right);
+    void closeProgram();
+    void cycleMessageChoice(std::int32_t step);
+    void cycleCrewSlot(std::int32_t step);
+    void cycleCrewMechChoice(std::int32_t step);
+    void selectCrewSlot(std::uint32_t slot);
+    void handleStarmapKey(std::uint32_t virtualKey);
+    void applyStarmapSearch();
+    void handleStarmapClick(std::int32_t x, std::int32_t y);
+    void handleTravelOptionsClick(std::int32_t x, std::int32_t y);
+    void handleBattleStubClick(std::int32_t x, std::int32_t y);
+    void handleBuyListClick(std::int32_t x, std::int32_t y);
+    void handleRepairStatusClick(std::int32_t x, std::int32_t y);
+    void handleDebriefClick(std::int32_t x, std::int32_t y);
+    void closeRecruitDialog();
+    bool battleIsLive() const;
+    void reloadAndRestart();
     void startBattleRuntime();
     void runBattleTicks(std::uint32_t now);
     void completeTravel();
@@ -290,13 +308,95 @@ public:
     std::uint64_t plannedTravelCost = 0;
     std::uint16_t plannedTravelTime = 0;  // half-days
     std::uint8_t finalBattleWon = 0;
-    std::array<std::uint16_t, 6> storyPlanetIds{};    // the start planet, then story locations 1..5
+    std::array<std::uint16_t, 6> storyPlanetIds{};   // the start planet, then story locations 1..5
     std::array<WideString, 6> storyLocationNames{};  // by location 1..5; entry 0 unused
     std::string startPlanetName;
     // The visit the contract registry counts under, and what the last contract paid (S-QUELT).
     std::int32_t visitKey = 0;
     std::uint64_t lastContractPayment = 0;
     std::uint64_t lastSalvagePayment = 0;
+
+    // Frame rendering and the opening and message screens (screens/app_*.cpp).
+    void drawMissingDataPage();
+    void drawScreen();
+    void drawRepairNotice();
+    void drawDebugConsole();
+    void drawEmployerPortrait();
+    void drawMessageBackdrop();
+    void drawIntroText();
+    void drawWelcomeScreen();
+    void drawCampaignMessageBox();
+    void drawCampaignMessageFallback();
+    bool advanceTitleSequence();
+    void advanceCampaignMessage();
+    // Main menu (screens/app_main_menu.cpp).
+    void drawCampaignBackdrop();
+    void drawMainMenuPictures(std::int32_t unused = 0);
+    bool mainMenuButtonAvailable(std::uint32_t button) const;
+    void selectMainMenuButton(std::uint32_t button);
+    void drawStatusMenu();
+    void selectStatusMenuItem(std::uint32_t row);
+    void drawNewsNet();
+    void pageNewsNet(std::uint32_t button);
+    void listAvailableNews();
+    // System menu, save and restore (screens/app_system_menu.cpp).
+    void drawSystemMenu();
+    void selectSystemMenuItem(std::uint32_t row);
+    void drawSaveNameInput();
+    void drawRestoreList();
+    void restoreSelectedGame();
+    // Bar and crew (screens/app_bar_crew.cpp).
+    void drawBarScreen();
+    void selectBarMenuItem(std::uint32_t row);
+    void answerRecruitOffer();
+    void drawCrewScreen();
+    void assignCrewMech();
+    // Contracts (screens/app_contract_screens.cpp).
+    void drawContractMenu();
+    void selectContractMenuItem(std::uint32_t row);
+    void drawContractNegotiation();
+    void selectNegotiationButton(std::uint32_t button);
+    void selectNegotiationTerm(std::int32_t term);
+    void adjustNegotiationTerm(std::int32_t step);
+    // Mech lab pages (screens/app_mech_lab_pages.cpp).
+    void drawMechLabBackdrop();
+    void drawNoticeBox(WideStringView first, WideStringView second);
+    void drawMechLabMenu();
+    void selectMechLabItem(std::uint32_t row);
+    void drawMechReviewList();
+    void openReviewedMech();
+    void drawMechStatusScreen();
+    void selectMechStatusItem();
+    void drawReloadPrompt();
+    void answerReloadPrompt();
+    void drawSellOffer();
+    void answerSellOffer();
+    // Ammunition and repairs (screens/app_repair_screens.cpp).
+    void drawExtraAmmoScreen();
+    void drawRepairScreen();
+    void repairSelectedSystem();
+    // Market (screens/app_market_screens.cpp).
+    void drawMarketList();
+    void openMarketMech();
+    void drawMarketMechStatus();
+    void selectMarketMechItem();
+    void drawMarketMechDamage();
+    // Starmap and travel (screens/app_starmap_screens.cpp).
+    void drawStarmap();
+    void drawTravelAnimation();
+    std::vector<std::int32_t> housePlanetIndices() const;
+    void selectHousePlanet();
+    // Debrief and ending (screens/app_debrief_ending.cpp).
+    void drawMissionDebrief();
+    void drawCampaignEnding();
+    void chooseMissionStubOutcome();
+    // Battle screen (launch/app_battle_screen.cpp), story (campaign/app_story_actions.cpp) and the
+    // debug console's commands (shell/debug_console.cpp).
+    void drawBattleResult();
+    bool handleBattleKey(std::uint32_t virtualKey);
+    void runStoryAction(StoryActionId id);
+    void offerEndingChoice();
+    void runDebugCommand();
 
     // Campaign methods (campaign/app_*.cpp).
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;

@@ -73,13 +73,7 @@ void App::setScreen(ScreenId id, bool fanfare) {
     switch (id) {
         case ScreenId::MainMenu: {
             clearRepairAvailability();
-            bool valid = false;
-            if (hasActiveContract()) {
-                valid = c.mainMenuCursor <= 2;
-            } else {
-                valid = c.mainMenuCursor <= 5 && (c.mainMenuCursor != 2 || currentPlanetFlag());
-            }
-            if (!valid) c.mainMenuCursor = 0;
+            if (!mainMenuButtonAvailable(c.mainMenuCursor)) c.mainMenuCursor = 0;
             break;
         }
         case ScreenId::ContractMenu:

@@ -47,8 +47,7 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             if (mouselookCaptured && event.raw.valid) handleRawMouse(event.raw);
             return EventResult::byDefault();
         case EventType::KeyDown:
-            keyIsRepeat = event.repeat;
-            handleKeyDown(event.key);
+            handleKeyMessage(event.key, event.repeat);
             return EventResult::handled();
         case EventType::Char:
             handleChar(event.key);
@@ -158,7 +157,7 @@ void App::updateScreenTimers(std::uint32_t now) {
             if (elapsed >= 3680) {
                 if (battlePending) {
                     startBattleRuntime();
-                    cursors.stubOptionCursor = 0;
+                    cursors.stubCursor = 0;
                     setScreen(ScreenId::MissionBattleStub, true);
                 } else {
                     completeTravel();

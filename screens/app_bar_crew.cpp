@@ -1,0 +1,8 @@
+#include "shell/app.h"
+
+// The bar, its recruitment dialog and the crew menu draw and act once their screens exist.
+void App::drawBarScreen() {}
+void App::selectBarMenuItem(std::uint32_t) {}
+void App::answerRecruitOffer() {}
+void App::drawCrewScreen() {}
+void App::assignCrewMech() {}

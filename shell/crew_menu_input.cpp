@@ -1,0 +1,5 @@
+#include "shell/app.h"
+
+void App::cycleCrewSlot(std::int32_t) {}
+void App::cycleCrewMechChoice(std::int32_t) {}
+void App::selectCrewSlot(std::uint32_t) {}
