@@ -104,6 +104,8 @@ class App final : public platform::WindowEventSink {
     void handleKeyMessage(std::uint32_t virtualKey, bool repeat);
     void handleChar(std::uint32_t character);
     void handleKeyDown(std::uint32_t virtualKey);
+    void handleEscapeKey();
+    bool handleScreenKey(std::uint32_t virtualKey);  // false when the screen gives the key no meaning
     void handleMouseClick(std::int32_t x, std::int32_t y, bool right);
     void closeProgram();
     void cycleMessageChoice(std::int32_t step);

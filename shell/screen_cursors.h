@@ -35,6 +35,7 @@ struct ScreenCursors {
     std::uint32_t destinationCursor = 0;
     bool searchActive = false;
     WideString searchText;
+    std::int32_t searchSavedCursor = 0;  // the selection the search box was opened with
     std::int32_t starmapPlanetCursor = 0;
     std::int32_t starmapSelectedPlanet = -1;
     std::uint32_t stubCursor = 0;  // 0 win, 1 lose, 2 die
