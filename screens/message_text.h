@@ -1,0 +1,19 @@
+#pragma once
+// Assembling the lines of a campaign message.
+#include <cstdint>
+#include <vector>
+
+#include "campaign/campaign_message.h"
+#include "platform/wide_string.h"
+
+// Completes the last line with the piece (a generated name, a full stop): one blank goes between
+// them only when both sides of the join are letters or digits. An empty list gets the piece as its
+// first line; no new line is ever started, whatever the length.
+void appendWrappedWord(std::vector<WideString>& lines, WideStringView piece);
+
+// The line without its leading blanks (spaces only).
+WideStringView withoutLeadingBlanks(WideStringView line);
+
+// The position of the page's choice whose label the line is, without its leading blanks; -1 when
+// the line is no choice.
+std::int32_t choiceOfLine(const CampaignMessagePage& page, WideStringView line);
