@@ -3,7 +3,7 @@
 #include "screens/chrome_panels.h"
 #include "screens/frame_fills.h"
 #include "screens/message_box.h"
-#include "screens/message_text.h"
+#include "campaign/campaign_message.h"
 #include "screens/picture_drawing.h"
 #include "screens/text_drawing.h"
 #include "shell/app.h"

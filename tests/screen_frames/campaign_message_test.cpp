@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/message_box.h"
-#include "screens/message_text.h"
+#include "campaign/campaign_message.h"
 #include "tests/screen_frames/loaded_app.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/message_text.h"
+#include "campaign/campaign_message.h"
 
 #include "gamedata/byte_strings.h"
 
