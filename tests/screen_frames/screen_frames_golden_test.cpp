@@ -51,13 +51,18 @@ TEST_F(ScreenFrames, MessagePages) {
 }
 
 TEST_F(ScreenFrames, OverlaysAndTheMissingDataPage) {
-    app->debugLog.open(folder.path());
-    app->log(u"Console test line");
     app->screen = ScreenId::Title;
+    app->statusLine = u"Restore failed: invented reason";
+    EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("failure_line")));
+
+    // The console's five lines are all written here (the log's first line names a temporary folder).
+    app->debugLog.open(folder.path());
+    for (const char16_t* line : {u"FIRST LINE", u"SECOND LINE", u"THIRD LINE", u"FOURTH LINE", u"FIFTH LINE"}) {
+        app->log(line);
+    }
     app->consoleOpen = true;
     app->consoleLine = u"MONEY 500";
-    app->statusLine = u"Restore failed: invented reason";
-    EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("console_and_failure")));
+    EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("console")));
 
     app->pics1Pictures.pictures.clear();
     EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("missing_data")));
