@@ -96,4 +96,24 @@ TEST_F(FrameOverlays, TheConsoleShowsTheLastFiveLogLinesEachCutToItsLast50Charac
     EXPECT_EQ(last, 71);
 }
 
+TEST_F(FrameOverlays, EveryScreenRendersWhateverDataIsLoadedAndAnUnknownIdDrawsNothing) {
+    auto renderAll = [&](App& subject) {
+        for (int id = 0; id < kScreenCount; ++id) {
+            subject.screen = static_cast<ScreenId>(id);
+            subject.renderFrame();
+        }
+    };
+    renderAll(*app);
+    app->planets.clear();  // a hub without a planet catalog
+    app->mechs.clear();
+    renderAll(*app);
+
+    App empty(host, folder / "Missing");
+    renderAll(empty);
+    EXPECT_EQ(empty.frame.pixels, FrameBuffer{}.pixels);  // no pictures and no font: a black page
+
+    app->screen = static_cast<ScreenId>(kScreenCount);
+    EXPECT_EQ(render().pixels, FrameBuffer{}.pixels);
+}
+
 }  // namespace
