@@ -1,19 +1,93 @@
+#include "platform/keys.h"
 #include "shell/app.h"
 
-// Keys reach the screens once their routing exists.
-void App::handleKeyMessage(std::uint32_t key, bool repeat) {
-    keyIsRepeat = repeat;
-    handleKeyDown(key);
-    keyIsRepeat = false;
+namespace key = platform::key;
+
+// The console takes every key while it is open; the screens see none of them.
+static void handleConsoleKey(App& app, std::uint32_t virtualKey) {
+    if (virtualKey == key::Return) {
+        app.runDebugCommand();
+    } else if (virtualKey == key::Back) {
+        if (!app.consoleLine.empty()) app.consoleLine.pop_back();
+    } else if (virtualKey == key::Escape) {
+        app.consoleOpen = false;
+        app.log(u"Debug console closed.");
+    }
 }
-void App::handleKeyDown(std::uint32_t) {}
-void App::handleChar(std::uint32_t) {}
+
+void App::handleKeyMessage(std::uint32_t virtualKey, bool repeat) {
+    if (virtualKey == key::Oem3) {
+        if (!repeat) {
+            consoleOpen = !consoleOpen;
+            // The same key press also arrives as a typed character; it must not land in the line.
+            swallowConsoleChar = true;
+            log(consoleOpen ? u"Debug console opened." : u"Debug console closed.");
+        }
+    } else if (consoleOpen) {
+        handleConsoleKey(*this, virtualKey);
+    } else {
+        keyIsRepeat = repeat;
+        handleKeyDown(virtualKey);
+        keyIsRepeat = false;
+    }
+    captureMouseForMouselook();
+}
+
+void App::handleKeyDown(std::uint32_t virtualKey) {
+    if (screen == ScreenId::Authorization) {
+        // Holding a key down must not run through the whole opening at once.
+        if (!keyIsRepeat) advanceTitleSequence();
+        return;
+    }
+    if (screen == ScreenId::CampaignEnding) {
+        offerEndingChoice();
+        return;
+    }
+    if ((screen == ScreenId::MechStatus || screen == ScreenId::MechRepairStatus) && !screenNotice.empty()) {
+        screenNotice.clear();
+        return;
+    }
+    if (virtualKey == key::Escape) {
+        handleEscapeKey();
+        return;
+    }
+    if (handleScreenKey(virtualKey)) return;
+    if (virtualKey == key::Space) {
+        advanceTitleSequence();
+        return;
+    }
+    if (virtualKey == 'R') {
+        const bool restarts = screen == ScreenId::PelmoraSplash || screen == ScreenId::IntroText ||
+                              screen == ScreenId::Title || screen == ScreenId::ContractAcceptedMessage ||
+                              screen == ScreenId::TravelRoutePreview || screen == ScreenId::TravelAnimation ||
+                              (screen == ScreenId::CampaignMessage && !hasPendingCampaignMessage());
+        if (restarts) reloadAndRestart();
+    }
+}
+
 void App::closeProgram() {
     host.destroyWindow(window);
 }
-void App::cycleMessageChoice(std::int32_t) {}
-void App::closeRecruitDialog() {}
-bool App::battleIsLive() const {
-    return battleContext.live;
+
+void App::cycleMessageChoice(std::int32_t step) {
+    if (!hasPendingCampaignMessage()) return;
+    const auto n = static_cast<std::uint32_t>(messagePages[messagePageIndex].choices.size());
+    if (n == 0) return;
+    messageChoiceIndex = step > 0 ? (messageChoiceIndex + 1) % n : (messageChoiceIndex + n - 1) % n;
 }
-void App::reloadAndRestart() {}
+
+void App::closeRecruitDialog() {
+    cursors.recruitDialog = 0;
+    cursors.barCursor = 1;
+    cursors.recruitCandidate = -1;
+    cursors.recruitAnswer = 0;
+}
+
+bool App::battleIsLive() const {
+    return battleContext.live && battleContext.hasEngagedRuntime();
+}
+
+void App::reloadAndRestart() {
+    loadGameResources();
+    setScreen(ScreenId::PelmoraSplash, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The system menu's nine rows. The texts of the sound, resolution, full-screen and mouse-look rows
+// are replaced by their live settings when drawn.
+#include <array>
+#include <cstdint>
+
+#include "screens/menu_item.h"
+
+inline constexpr std::array<MenuItem, 9> kSystemMenuRows = {{
+    {u"SAVE GAME", 9, MenuAction::SaveGame},
+    {u"RESTORE GAME", 12, MenuAction::RestoreGame},
+    {u"TURN SOUND OFF", 14, MenuAction::SoundToggle},
+    {u"RESOLUTION: AUTO", 16, MenuAction::Resolution},
+    {u"FULLSCREEN: NO", 14, MenuAction::FullScreen},
+    {u"MOUSELOOK: NO", 13, MenuAction::Mouselook},
+    {u"RESTART GAME", 12, MenuAction::RestartGame},
+    {u"EXIT TO DOS", 11, MenuAction::Exit},
+    {u"CONTINUE", 8, MenuAction::Done},
+}};
+
+// The action of row r; Done past the last row.
+inline constexpr MenuAction systemMenuAction(std::uint32_t row) {
+    return row < kSystemMenuRows.size() ? kSystemMenuRows[row].action : MenuAction::Done;
+}
