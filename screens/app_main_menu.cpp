@@ -1,19 +1,13 @@
 #include <algorithm>
 
 #include "screens/chrome_panels.h"
+#include "screens/main_menu_buttons.h"
 #include "screens/picture_drawing.h"
 #include "shell/app.h"
 
 namespace {
 
-struct MainMenuButton {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-constexpr MainMenuButton kMainMenuButtons[6] = {{25, 57},  {25, 106},  {25, 156},
-                                                {257, 57}, {257, 106}, {257, 156}};
-
-void drawChromePicture(App& app, std::int32_t id, const MainMenuButton& at) {
+void drawChromePicture(App& app, std::int32_t id, const MainMenuButtonOrigin& at) {
     if (const PicsImage* picture = findPicture(app.picsGPictures, id)) {
         drawPicture(app.frame, *picture, app.picsGPictures, at.x, at.y, true);
     }

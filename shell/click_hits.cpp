@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "screens/main_menu_buttons.h"
 #include "screens/message_box.h"
 
 namespace {
-
-struct ButtonOrigin {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-constexpr ButtonOrigin kMainMenuButtons[6] = {{25, 57},  {25, 106},  {25, 156},
-                                             {257, 57}, {257, 106}, {257, 156}};
-constexpr std::int32_t kMainMenuButtonWidth = 38;
-constexpr std::int32_t kMainMenuButtonHeight = 44;
 
 // Division that rounds towards minus infinity, so that a point just above a list is not its row 0.
 constexpr std::int32_t floorDivide(std::int32_t a, std::int32_t b) {
@@ -31,7 +23,7 @@ std::int32_t listRowAt(std::int32_t y, std::int32_t top, std::int32_t pitch, std
 
 std::int32_t mainMenuButtonAt(std::int32_t x, std::int32_t y) {
     for (std::int32_t b = 0; b < 6; ++b) {
-        const ButtonOrigin& o = kMainMenuButtons[b];
+        const MainMenuButtonOrigin& o = kMainMenuButtons[static_cast<std::size_t>(b)];
         const bool across = x >= o.x && x < o.x + kMainMenuButtonWidth;
         if (across && y >= o.y && y < o.y + kMainMenuButtonHeight) return b;
     }
