@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libssl-dev libpng-dev zlib1g-dev
+  libsdl2-dev libssl-dev zlib1g-dev
   libgl-dev libgl1-mesa-dev libegl-dev libosmesa6-dev
-  g++-mingw-w64-x86-64 wine64 wine
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine
   xvfb imagemagick
   clang libclang-rt-14-dev
 )

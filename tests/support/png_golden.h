@@ -1,8 +1,8 @@
 #pragma once
-// Golden images of the 320x200 frame: the frame written as an 8-bit RGBA PNG through libpng (the
-// alpha channel is the pixel's top byte, so every 32-bit value survives), and a comparison with a
-// stored PNG that writes the actual image beside the expected one when they differ. Native builds
-// only: the Windows cross-build has no libpng, and its tests do not use these.
+// Golden images of the 320x200 frame: the frame written as an 8-bit RGBA PNG through the project's
+// codec (the alpha channel is the pixel's top byte, so every 32-bit value survives), and a
+// comparison with a stored PNG that writes the actual image beside the expected one when they
+// differ. The same on the native and the Windows builds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "screens/frame_buffer.h"
+#include "tests/support/png_codec.h"
 
 namespace testsupport {
-
-struct PngPicture {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row after row
-};
 
 // Throws std::runtime_error when the file cannot be written or read.
 void writeFramePng(const FrameBuffer& frame, const std::filesystem::path& path);
@@ -31,5 +26,7 @@ std::filesystem::path actualImagePath(const std::filesystem::path& golden);
 // and fails naming the first differing pixel and how many differ. With the environment variable
 // QZ_UPDATE_GOLDEN=1 it records the frame as the new golden and passes.
 ::testing::AssertionResult matchesGoldenPng(const FrameBuffer& frame, const std::filesystem::path& golden);
+// The same for any picture (a frame read back from a window, say).
+::testing::AssertionResult matchesGoldenPng(const PngPicture& actual, const std::filesystem::path& golden);
 
 }  // namespace testsupport
