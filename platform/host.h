@@ -85,6 +85,11 @@ public:
     // Fills each bar with black and stretches the frame into `layout` without smoothing.
     virtual void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars,
                             const PixelRect& layout, const FramePixels& frame) = 0;
+    // What the last paint left in the client area, read from the window itself (not from the frame
+    // handed to paintFrame): `size` receives the client size, the result holds its pixels as
+    // 0xFFRRGGBB, row after row, top row first, or nothing when the window cannot be read. For
+    // automated checks of what was shown.
+    virtual std::vector<std::uint32_t> readBackClient(WindowHandle window, ClientSize& size) = 0;
     // Window modes.
     virtual bool windowVisible(WindowHandle window) = 0;
     virtual bool windowMinimized(WindowHandle window) = 0;

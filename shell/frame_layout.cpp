@@ -52,3 +52,21 @@ platform::PixelRect frameRectToClient(const FrameRect& l, const platform::PixelR
     const std::int32_t bottom = l.y + l.height * (r.y + r.height) / 200;
     return platform::PixelRect{left, top, right - left, bottom - top};
 }
+
+std::vector<std::uint32_t> sampleFrameFromClient(const std::vector<std::uint32_t>& client, platform::ClientSize size,
+                                                 const FrameRect& l) {
+    if (l.width <= 0 || l.height <= 0 || l.x < 0 || l.y < 0 || l.x + l.width > size.width ||
+        l.y + l.height > size.height ||
+        client.size() != static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height))
+        return {};
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (std::int32_t fy = 0; fy < 200; ++fy) {
+        const std::int32_t cy = l.y + l.height * fy / 200;
+        for (std::int32_t fx = 0; fx < 320; ++fx) {
+            const std::int32_t cx = l.x + l.width * fx / 320;
+            frame[static_cast<std::size_t>(fy) * 320 + static_cast<std::size_t>(fx)] =
+                client[static_cast<std::size_t>(cy) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(cx)];
+        }
+    }
+    return frame;
+}

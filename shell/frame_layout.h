@@ -21,3 +21,9 @@ bool clientPointToFrame(const FrameRect& layout, std::int32_t cx, std::int32_t c
 
 // A frame rectangle mapped to client coordinates (the battle viewport's placement).
 platform::PixelRect frameRectToClient(const FrameRect& layout, const platform::PixelRect& r);
+
+// The frame back from client pixels painted with `layout` (0xFFRRGGBB, row after row, `size`
+// wide): one pixel per frame pixel, the top-left one of its block, which undoes the integer
+// scaling exactly. Empty when the layout is empty or does not lie inside the client area.
+std::vector<std::uint32_t> sampleFrameFromClient(const std::vector<std::uint32_t>& client, platform::ClientSize size,
+                                                 const FrameRect& layout);

@@ -27,6 +27,9 @@ struct SdlHost::State {
     SDL_GLContext context = nullptr;
     WindowEventSink* sink = nullptr;
     GLuint texture = 0;
+    PixelRect lastLayout;  // of the last paint, for the read-back
+    bool lastDrewFrame = false;
+    bool painted = false;
     std::uint32_t timerPeriod = 0;
     std::uint32_t nextTimer = 0;
     bool dirty = false;
@@ -214,41 +217,79 @@ ClientSize SdlHost::clientSize(WindowHandle window) {
     return size;
 }
 
+namespace {
+
+// Clears the drawable to black (which covers every bar around the frame at once) and draws the
+// texture, which holds the last frame uploaded, into `layout`.
+void drawScaledTexture(GLuint texture, const ClientSize& size, const PixelRect& layout, bool drawFrame) {
+    glViewport(0, 0, size.width, size.height);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!drawFrame || layout.width <= 0 || layout.height <= 0) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, size.width, size.height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const auto x0 = static_cast<GLfloat>(layout.x), y0 = static_cast<GLfloat>(layout.y);
+    const auto x1 = static_cast<GLfloat>(layout.x + layout.width);
+    const auto y1 = static_cast<GLfloat>(layout.y + layout.height);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f), glVertex2f(x0, y0);
+    glTexCoord2f(1.0f, 0.0f), glVertex2f(x1, y0);
+    glTexCoord2f(1.0f, 1.0f), glVertex2f(x1, y1);
+    glTexCoord2f(0.0f, 1.0f), glVertex2f(x0, y1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
 void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, const PixelRect& layout,
                          const FramePixels& frame) {
     if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window) return;
     const ClientSize size = clientSize(window);
     SDL_GL_MakeCurrent(state_->window, state_->context);
-    glViewport(0, 0, size.width, size.height);
-    glDisable(GL_DEPTH_TEST);
-    // Clearing to black covers every bar around the frame at once.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (layout.width > 0 && layout.height > 0 && frame.pixels != nullptr) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, size.width, size.height, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_TEXTURE_2D);
+    const bool drawFrame = layout.width > 0 && layout.height > 0 && frame.pixels != nullptr;
+    if (drawFrame) {
         glBindTexture(GL_TEXTURE_2D, state_->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // 0xFFRRGGBB in memory order is B, G, R, A.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, frame.width, frame.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      frame.pixels);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        const auto x0 = static_cast<GLfloat>(layout.x), y0 = static_cast<GLfloat>(layout.y);
-        const auto x1 = static_cast<GLfloat>(layout.x + layout.width);
-        const auto y1 = static_cast<GLfloat>(layout.y + layout.height);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f), glVertex2f(x0, y0);
-        glTexCoord2f(1.0f, 0.0f), glVertex2f(x1, y0);
-        glTexCoord2f(1.0f, 1.0f), glVertex2f(x1, y1);
-        glTexCoord2f(0.0f, 1.0f), glVertex2f(x0, y1);
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
     }
+    drawScaledTexture(state_->texture, size, layout, drawFrame);
+    state_->lastLayout = layout;
+    state_->lastDrewFrame = drawFrame;
+    state_->painted = true;
     SDL_GL_SwapWindow(state_->window);
+}
+
+std::vector<std::uint32_t> SdlHost::readBackClient(WindowHandle window, ClientSize& size) {
+    size = ClientSize{};
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window || !state_->painted) return {};
+    size = clientSize(window);
+    if (size.width <= 0 || size.height <= 0) return {};
+    // The front buffer is not readable everywhere (not with the off-screen driver): the last paint is
+    // drawn again, from the texture it uploaded, into the back buffer and read there, unswapped.
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+    drawScaledTexture(state_->texture, size, state_->lastLayout, state_->lastDrewFrame);
+    glFinish();
+    const auto w = static_cast<std::size_t>(size.width), h = static_cast<std::size_t>(size.height);
+    std::vector<std::uint32_t> bottomUp(w * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR) return {};
+    std::vector<std::uint32_t> pixels(w * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x) pixels[y * w + x] = bottomUp[(h - 1 - y) * w + x] | 0xFF000000u;
+    }
+    return pixels;
 }
 
 namespace {

@@ -281,6 +281,39 @@ void Win32Host::paintFrame(WindowHandle window, const std::vector<PixelRect>& bl
     EndPaint(hwnd, &paint);
 }
 
+std::vector<std::uint32_t> Win32Host::readBackClient(WindowHandle window, ClientSize& size) {
+    size = clientSize(window);
+    if (size.width <= 0 || size.height <= 0) return {};
+    HWND hwnd = static_cast<HWND>(window);
+    std::vector<std::uint32_t> pixels;
+    HDC windowDc = GetDC(hwnd);
+    if (windowDc == nullptr) return pixels;
+    HDC memoryDc = CreateCompatibleDC(windowDc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;  // top-down, as the result
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = memoryDc != nullptr ? CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (bitmap != nullptr && bits != nullptr) {
+        HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+        if (BitBlt(memoryDc, 0, 0, size.width, size.height, windowDc, 0, 0, SRCCOPY)) {
+            GdiFlush();
+            const auto* source = static_cast<const std::uint32_t*>(bits);
+            pixels.assign(source, source + static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+            for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;  // the DIB's top byte is unused
+        }
+        SelectObject(memoryDc, previous);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (memoryDc != nullptr) DeleteDC(memoryDc);
+    ReleaseDC(hwnd, windowDc);
+    return pixels;
+}
+
 bool Win32Host::windowVisible(WindowHandle window) { return IsWindowVisible(static_cast<HWND>(window)) != 0; }
 
 bool Win32Host::windowMinimized(WindowHandle window) { return IsIconic(static_cast<HWND>(window)) != 0; }

@@ -33,6 +33,7 @@ public:
     ClientSize clientSize(WindowHandle window) override;
     void paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars, const PixelRect& layout,
                     const FramePixels& frame) override;
+    std::vector<std::uint32_t> readBackClient(WindowHandle window, ClientSize& size) override;
     bool windowVisible(WindowHandle window) override;
     bool windowMinimized(WindowHandle window) override;
     bool windowMaximized(WindowHandle window) override;

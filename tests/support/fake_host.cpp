@@ -78,6 +78,27 @@ void FakeHost::destroyWindow(platform::WindowHandle window) {
 void FakeHost::paintFrame(platform::WindowHandle, const std::vector<platform::PixelRect>& bars,
                           const platform::PixelRect& layout, const platform::FramePixels& frame) {
     paints.push_back(PaintCall{bars, layout, frame.pixels != nullptr ? frame.pixels[0] : 0u});
+    if (frame.pixels != nullptr) {
+        lastPaintedFrame.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+    }
+}
+
+std::vector<std::uint32_t> FakeHost::readBackClient(platform::WindowHandle, platform::ClientSize& size) {
+    size = client;
+    if (paints.empty() || size.width <= 0 || size.height <= 0) return {};
+    const platform::PixelRect layout = paints.back().layout;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
+                                      0xFF000000u);
+    if (layout.width <= 0 || layout.height <= 0 || lastPaintedFrame.size() != 64000) return pixels;
+    for (std::int32_t y = std::max(0, layout.y); y < std::min(size.height, layout.y + layout.height); ++y) {
+        for (std::int32_t x = std::max(0, layout.x); x < std::min(size.width, layout.x + layout.width); ++x) {
+            const std::int32_t fx = (x - layout.x) * 320 / layout.width;
+            const std::int32_t fy = (y - layout.y) * 200 / layout.height;
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)] =
+                lastPaintedFrame[static_cast<std::size_t>(fy) * 320 + static_cast<std::size_t>(fx)] | 0xFF000000u;
+        }
+    }
+    return pixels;
 }
 
 void FakeHost::restoreWindow(platform::WindowHandle) {

@@ -49,6 +49,7 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     std::vector<WideString> standardOutput;
     std::vector<PaintCall> paints;
+    std::vector<std::uint32_t> lastPaintedFrame;  // 320 x 200, of the last paint with a frame
     int invalidations = 0;
     bool quitPosted = false;
     bool rawMouseRegistered = false;
@@ -86,6 +87,8 @@ public:
     platform::ClientSize clientSize(platform::WindowHandle) override { return client; }
     void paintFrame(platform::WindowHandle, const std::vector<platform::PixelRect>& bars,
                     const platform::PixelRect& layout, const platform::FramePixels& frame) override;
+    // The last painted frame scaled into its layout as the backends show it (black around it).
+    std::vector<std::uint32_t> readBackClient(platform::WindowHandle, platform::ClientSize& size) override;
     bool windowVisible(platform::WindowHandle) override { return visible; }
     bool windowMinimized(platform::WindowHandle) override { return minimized; }
     bool windowMaximized(platform::WindowHandle) override { return maximized; }
