@@ -37,4 +37,30 @@ std::optional<std::uint32_t> automationQuitAfterMs() {
 #endif
 }
 
+std::optional<std::string> automationScriptText() {
+#ifdef QZ_TEST_HOOKS
+    const char* text = std::getenv("QZ_AUTOMATION_SCRIPT");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    return std::string(text);
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::uint64_t> automationCampaignSeed() {
+#ifdef QZ_TEST_HOOKS
+    const char* text = std::getenv("QZ_AUTOMATION_CAMPAIGN_SEED");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    return value;
+#else
+    return std::nullopt;
+#endif
+}
+
 }  // namespace platform

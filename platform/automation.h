@@ -2,9 +2,14 @@
 // Builds made for tests let automated runs answer message boxes: with QZ_AUTOMATION_MESSAGE_BOXES
 // set in the environment, a box's title and text go to standard error and OK is the answer. With
 // QZ_AUTOMATION_QUIT_AFTER_MS set to a count of milliseconds, the program closes its main window
-// that long after its first timer tick, as the user would.
+// that long after its first timer tick, as the user would. QZ_AUTOMATION_SCRIPT holds steps that
+// the timer runs in turn (shell/automation_script.h): waiting for a screen, capturing what was
+// painted, sending a key, quitting. QZ_AUTOMATION_CAMPAIGN_SEED fixes the tick count that seeds
+// the campaign generator in place of the time of day, so that a scripted run draws the same
+// campaign every time.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/wide_string.h"
 
@@ -16,5 +21,13 @@ bool answerMessageBoxForAutomation(WideStringView title, WideStringView text);
 // The milliseconds of QZ_AUTOMATION_QUIT_AFTER_MS (decimal digits, at most 86400000); nothing when
 // it is unset or malformed, and always nothing in release builds.
 std::optional<std::uint32_t> automationQuitAfterMs();
+
+// The text of QZ_AUTOMATION_SCRIPT; nothing when it is unset or empty, and always nothing in
+// release builds.
+std::optional<std::string> automationScriptText();
+
+// The ticks of QZ_AUTOMATION_CAMPAIGN_SEED (decimal digits, below 2^32); nothing when it is unset
+// or malformed, and always nothing in release builds.
+std::optional<std::uint64_t> automationCampaignSeed();
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 #include "platform/wide_string.h"
 #include "presentation/battle_gl_viewport.h"
 #include "screens/frame_buffer.h"
+#include "shell/automation_script.h"
 #include "shell/debug_log.h"
 #include "shell/frame_layout.h"
 #include "shell/mech_lab_ambient.h"
@@ -173,6 +174,9 @@ class App final : public platform::WindowEventSink {
     // Automated runs: when the timer closes the window (platform::automationQuitAfterMs).
     std::optional<std::uint32_t> automationQuitAt;
     bool automationQuitDone = false;
+    // The steps of QZ_AUTOMATION_SCRIPT (shell/automation_script.h); true when they closed the window.
+    AutomationRun automation;
+    bool runAutomationScript();
 #endif
 
     // Resource and presentation members. The cockpit caches are keyed by the paths they came from.

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "gamedata/byte_strings.h"
+#include "platform/automation.h"
 #include "shell/app.h"
 #include "shell/verification.h"
 
@@ -36,7 +37,7 @@ bool App::initialize(int show) {
     }
 
     originalFilesAccepted = true;
-    seedCampaignRng(biosTicksSinceMidnight());
+    seedCampaignRng(platform::automationCampaignSeed().value_or(biosTicksSinceMidnight()));
     loadGameResources();
 
     preferencesPath = (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /

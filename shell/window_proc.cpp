@@ -110,6 +110,7 @@ void App::timerTick() {
             return;
         }
     }
+    if (runAutomationScript()) return;
 #endif
     updateScreenTimers(now);
     captureMouseForMouselook();
@@ -117,6 +118,9 @@ void App::timerTick() {
     if (battle.live && battle.hasEngagedRuntime() && battle.active) {
         if (battle.lastPresentedTick != 0 && now - battle.lastPresentedTick < 16) {
             renderFrame();
+#ifdef QZ_TEST_HOOKS
+            automation.renderedScreen = static_cast<std::int32_t>(screen);
+#endif
             host.invalidate(window);
             return;
         }
@@ -131,6 +135,9 @@ void App::timerTick() {
         }
     }
     renderFrame();
+#ifdef QZ_TEST_HOOKS
+    automation.renderedScreen = static_cast<std::int32_t>(screen);
+#endif
     placeBattleViewport();
     host.invalidate(window);
 }
@@ -181,6 +188,9 @@ void App::paint() {
     const FrameRect layout = frameLayout(size.width, size.height, preferences);
     host.paintFrame(window, letterboxBars(size.width, size.height, layout), layout,
                     platform::FramePixels{frame.pixels.data(), FrameBuffer::width, FrameBuffer::height});
+#ifdef QZ_TEST_HOOKS
+    automation.paintedScreen = automation.renderedScreen;
+#endif
 }
 
 FrameRect App::currentFrameLayout() {

@@ -1,0 +1,80 @@
+#include "shell/app.h"
+
+#ifdef QZ_TEST_HOOKS
+
+#include <cstdio>
+
+#include "platform/automation.h"
+
+namespace {
+
+void report(const std::string& line) {
+    std::fprintf(stderr, "[automation] %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+bool App::runAutomationScript() {
+    AutomationRun& run = automation;
+    if (!run.started) {
+        run.started = true;
+        if (const std::optional<std::string> text = platform::automationScriptText()) {
+            std::string error;
+            std::optional<std::vector<AutomationStep>> steps = parseAutomationScript(*text, error);
+            if (steps) {
+                run.steps = std::move(*steps);
+            } else {
+                report("QZ_AUTOMATION_SCRIPT not run: " + error);
+            }
+        }
+    }
+    while (run.next < run.steps.size()) {
+        const AutomationStep& step = run.steps[run.next];
+        switch (step.kind) {
+            case AutomationStepKind::WaitScreen:
+                if (static_cast<std::int32_t>(screen) != step.screen) return false;
+                break;
+            case AutomationStepKind::Capture: {
+                // Only what was painted counts: the frame of this screen must have reached the window.
+                if (run.paintedScreen != static_cast<std::int32_t>(screen)) return false;
+                platform::ClientSize size;
+                const std::vector<std::uint32_t> client = host.readBackClient(window, size);
+                const std::vector<std::uint32_t> shown =
+                    sampleFrameFromClient(client, size, frameLayout(size.width, size.height, preferences));
+                const std::filesystem::path path = executableDirectory / (step.name + ".rgba");
+                if (shown.empty() || !writeFrameDump(path, shown)) {
+                    report("capture " + step.name + " failed (client " + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + ", " + std::to_string(client.size()) + " pixels read)");
+                    ++run.next;
+                    host.destroyWindow(window);
+                    return true;
+                }
+                report("captured " + step.name + " on screen " + std::to_string(static_cast<std::int32_t>(screen)) + " (client " +
+                       std::to_string(size.width) + "x" + std::to_string(size.height) + ")");
+                break;
+            }
+            case AutomationStepKind::Key: {
+                platform::WindowEvent event;
+                event.window = window;
+                event.type = platform::EventType::KeyDown;
+                event.key = step.key;
+                windowProc(event);
+                if (const std::uint32_t character = characterOfKey(step.key); character != 0 && window != nullptr) {
+                    event.type = platform::EventType::Char;
+                    event.key = character;
+                    windowProc(event);
+                }
+                break;
+            }
+            case AutomationStepKind::Quit:
+                ++run.next;
+                host.destroyWindow(window);
+                return true;
+        }
+        ++run.next;
+    }
+    return false;
+}
+
+#endif

@@ -1,0 +1,50 @@
+#pragma once
+// Scripted runs of the real program (test-hook builds only): QZ_AUTOMATION_SCRIPT holds steps
+// separated by ';', which the timer runs in order, as many per tick as are ready:
+//   wait N        until the current screen is N (a ScreenId value)
+//   capture NAME  once the last paint showed the current screen: reads the painted client area
+//                 back from the window, samples the 320x200 frame out of it and writes it to
+//                 NAME.rgba beside the program (64000 pixels 0xAARRGGBB, each as 4 bytes, low
+//                 byte first, row after row)
+//   key VK        one key press through the window procedure: a key-down of the virtual key,
+//                 then its character when it has one (Space, Enter, digits, letters)
+//   quit          closes the main window, as the user would
+// Blanks around steps and their parts are allowed. A malformed script runs no step at all.
+#ifdef QZ_TEST_HOOKS
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class AutomationStepKind { WaitScreen, Capture, Key, Quit };
+
+struct AutomationStep {
+    AutomationStepKind kind = AutomationStepKind::Quit;
+    std::int32_t screen = 0;  // WaitScreen
+    std::uint32_t key = 0;    // Key: the virtual key
+    std::string name;         // Capture
+};
+
+// The steps, or nothing with `error` saying which step is malformed and why.
+std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_view text, std::string& error);
+
+// The character that a key press of `virtualKey` types without modifiers, or 0 for none.
+std::uint32_t characterOfKey(std::uint32_t virtualKey);
+
+// Writes a 320x200 frame as described above; false when the file cannot be written.
+bool writeFrameDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& frame);
+
+// The script's progress inside the App.
+struct AutomationRun {
+    bool started = false;  // the script was read (at the first timer tick)
+    std::vector<AutomationStep> steps;
+    std::size_t next = 0;
+    std::int32_t renderedScreen = -1;  // the screen of the frame last rendered by the timer
+    std::int32_t paintedScreen = -1;   // the screen of the frame last painted
+};
+
+#endif

@@ -1,0 +1,72 @@
+# The program beside a synthetic "Original" folder runs a capture script, then every capture is
+# compared with its golden (QZ_UPDATE_GOLDEN=1 in the environment records them instead).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${PROGRAM}" DESTINATION "${WORK}")
+get_filename_component(programName "${PROGRAM}" NAME)
+execute_process(
+  COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original"
+  RESULT_VARIABLE code
+  ERROR_VARIABLE err
+  TIMEOUT 240)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
+endif()
+
+# The splash, the introduction once the splash timer has passed, then Space to the title, Space to
+# the welcome notice, any key to the message screen (no page queued: the fallback box); each capture
+# waits for a paint of its screen.
+set(captures splash intro title welcome message)
+set(script "wait 0;capture splash;wait 1;capture intro;key 32;wait 2;capture title;key 32;wait 3;capture welcome")
+string(APPEND script ";key 32;wait 4;capture message;quit")
+
+# As in run_synthetic_folder.cmake: under wine without a display, a virtual one (of true colour, so
+# that the read-back keeps every colour) and a wine prefix of its own.
+set(run ${EMULATOR} "${WORK}/${programName}")
+set(prefix "")
+if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
+  if(NOT XVFB_RUN)
+    message(FATAL_ERROR "the Windows program needs an X display and xvfb-run was not found")
+  endif()
+  set(prefix "WINEPREFIX=${WORK}/wineprefix")
+  set(run "${XVFB_RUN}" -a -s "-screen 0 1600x1200x24" sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
+      ${EMULATOR} "${WORK}/${programName}")
+endif()
+# The quit timer only ends a run whose script got stuck; the fixed seed gives the same campaign (its
+# planet and date on the message screen) every run.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 QZ_AUTOMATION_QUIT_AFTER_MS=60000
+          QZ_AUTOMATION_CAMPAIGN_SEED=0 "QZ_AUTOMATION_SCRIPT=${script}" ASAN_OPTIONS=detect_leaks=0
+          SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${run}
+  WORKING_DIRECTORY "${WORK}"
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 200)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
+endif()
+
+set(problems "")
+foreach(name IN LISTS captures)
+  if(NOT EXISTS "${WORK}/${name}.rgba")
+    string(APPEND problems "no capture ${name}\n")
+    continue()
+  endif()
+  execute_process(
+    COMMAND ${EMULATOR} "${COMPARE}" "${WORK}/${name}.rgba" "${GOLDEN}/${name}.png"
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE compared
+    ERROR_VARIABLE compareErr
+    TIMEOUT 60)
+  if(NOT code EQUAL 0)
+    string(APPEND problems "${compared}${compareErr}")
+  endif()
+endforeach()
+if(NOT problems STREQUAL "")
+  file(READ "${WORK}/qzlog.txt" log)
+  message(FATAL_ERROR "${problems}\nprogram's standard error:\n${err}\nlog:\n${log}")
+endif()
+string(REGEX MATCHALL "\\[automation\\][^\n]*" steps "${err}")
+list(JOIN steps "\n" steps)
+message(STATUS "${steps}\nthe five frames match their goldens")

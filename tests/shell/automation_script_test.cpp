@@ -1,0 +1,130 @@
+// Scripted runs (test-hook builds): the script's steps as written, and a run on the fake host in
+// which a capture writes the frame that the last paint showed, read back from the client area at
+// several scales, and a key goes through the window procedure.
+#ifdef QZ_TEST_HOOKS
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/keys.h"
+#include "tests/shell/app_fixture.h"
+
+namespace {
+
+TEST(AutomationScript, StepsAsWritten) {
+    std::string error;
+    const auto steps = parseAutomationScript(" wait 0; capture splash-1 ;;key 32;wait\t34;quit", error);
+    ASSERT_TRUE(steps.has_value()) << error;
+    ASSERT_EQ(steps->size(), 5u);
+    EXPECT_EQ((*steps)[0].kind, AutomationStepKind::WaitScreen);
+    EXPECT_EQ((*steps)[0].screen, 0);
+    EXPECT_EQ((*steps)[1].kind, AutomationStepKind::Capture);
+    EXPECT_EQ((*steps)[1].name, "splash-1");
+    EXPECT_EQ((*steps)[2].kind, AutomationStepKind::Key);
+    EXPECT_EQ((*steps)[2].key, 32u);
+    EXPECT_EQ((*steps)[3].screen, 34);
+    EXPECT_EQ((*steps)[4].kind, AutomationStepKind::Quit);
+    EXPECT_EQ(parseAutomationScript("", error)->size(), 0u);
+}
+
+TEST(AutomationScript, MalformedStepsRunNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 0;wait 35", "step 2 'wait 35'"},
+        {"wait", "screen number"},
+        {"capture ../up", "a name of letters"},
+        {"capture", "a name of letters"},
+        {"key 0", "virtual key"},
+        {"key 255", "virtual key"},
+        {"key x", "virtual key"},
+        {"quit now", "quit takes nothing"},
+        {"click 3 4", "unknown step"},
+    };
+    for (const auto& [script, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseAutomationScript(script, error).has_value()) << script;
+        EXPECT_NE(error.find(message), std::string::npos) << script << ": " << error;
+    }
+}
+
+TEST(AutomationScript, KeysTypeTheirCharacters) {
+    EXPECT_EQ(characterOfKey(platform::key::Space), 32u);
+    EXPECT_EQ(characterOfKey(platform::key::Return), 13u);
+    EXPECT_EQ(characterOfKey('A'), static_cast<std::uint32_t>('a'));
+    EXPECT_EQ(characterOfKey('7'), static_cast<std::uint32_t>('7'));
+    EXPECT_EQ(characterOfKey(0x70), 0u);  // F1
+}
+
+class ScriptedRun : public AppTest {
+protected:
+    ScriptedRun() {
+        host.registerMainWindowClass(kWindowClassName, kIconResource);
+        app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
+        app->automation.started = true;
+        for (std::size_t i = 0; i < app->frame.pixels.size(); ++i)
+            app->frame.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
+    void script(const char* text) {
+        std::string error;
+        app->automation.steps = *parseAutomationScript(text, error);
+    }
+    std::vector<std::uint32_t> dump(const char* name) const {
+        std::ifstream file(folder / (std::string(name) + ".rgba"), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::uint32_t> pixels;
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
+            pixels.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24);
+        return pixels;
+    }
+};
+
+TEST_F(ScriptedRun, CaptureWaitsForAPaintOfTheScreenAndUndoesTheScale) {
+    // 1280x1000: 4 by 5 at 0,0; 1920x1080: 4 by 5 inside bars; 700x420: 2 by 2 at 30,10.
+    for (const platform::ClientSize client : {platform::ClientSize{1280, 1000}, platform::ClientSize{1920, 1080},
+                                              platform::ClientSize{700, 420}}) {
+        host.client = client;
+        app->automation.next = 0;
+        app->automation.paintedScreen = -1;
+        script("wait 0;capture shown");
+        EXPECT_FALSE(app->runAutomationScript());
+        EXPECT_EQ(app->automation.next, 1u) << "waits for a paint";
+        app->automation.renderedScreen = 0;
+        app->paint();
+        EXPECT_FALSE(app->runAutomationScript());
+        EXPECT_EQ(app->automation.next, 2u);
+        EXPECT_EQ(dump("shown"), std::vector<std::uint32_t>(app->frame.pixels.begin(), app->frame.pixels.end()))
+            << client.width << "x" << client.height;
+    }
+}
+
+TEST_F(ScriptedRun, AFrameOfAnotherScreenIsNotCaptured) {
+    script("capture shown");
+    app->automation.renderedScreen = 0;
+    app->paint();
+    app->screen = ScreenId::Title;  // changed since: the window still shows the splash
+    EXPECT_FALSE(app->runAutomationScript());
+    EXPECT_FALSE(std::filesystem::exists(folder / "shown.rgba"));
+}
+
+TEST_F(ScriptedRun, AKeyTakesTheRealRoutingAndQuitClosesTheWindow) {
+    script("key 32;wait 2;quit");
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_EQ(app->screen, ScreenId::Title);  // Space on the splash skips the introduction
+    EXPECT_TRUE(host.hasCall("destroyWindow"));
+    EXPECT_TRUE(host.quitPosted);
+}
+
+TEST_F(ScriptedRun, ACaptureOfATooSmallWindowFailsAndCloses) {
+    host.client = platform::ClientSize{300, 300};
+    script("capture shown;quit");
+    app->automation.renderedScreen = 0;
+    app->paint();
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_FALSE(std::filesystem::exists(folder / "shown.rgba"));
+    EXPECT_TRUE(host.hasCall("destroyWindow"));
+}
+
+}  // namespace
+
+#endif
