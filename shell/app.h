@@ -109,12 +109,14 @@ class App final : public platform::WindowEventSink {
     bool handleScreenKey(std::uint32_t virtualKey);  // false when the screen gives the key no meaning
     void handleMouseClick(std::int32_t x, std::int32_t y, bool right);
     void closeProgram();
+    bool inputTakenByEndingOrNotice();
     void cycleMessageChoice(std::int32_t step);
     void cycleCrewSlot(std::int32_t step);
     void cycleCrewMechChoice(std::int32_t step);
     void selectCrewSlot(std::uint32_t slot);
     void handleStarmapKey(std::uint32_t virtualKey);
     void applyStarmapSearch();
+    void chooseTravelOption();
     void handleStarmapClick(std::int32_t x, std::int32_t y);
     void handleTravelOptionsClick(std::int32_t x, std::int32_t y);
     void handleBattleStubClick(std::int32_t x, std::int32_t y);

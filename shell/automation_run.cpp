@@ -65,7 +65,10 @@ bool App::runAutomationScript() {
                     event.key = character;
                     windowProc(event);
                 }
-                break;
+                // A real key press is a message of its own between two ticks: this tick ends here, so
+                // that the next one's screen timers start from the time after the key's action.
+                ++run.next;
+                return true;
             }
             case AutomationStepKind::Quit:
                 ++run.next;

@@ -39,14 +39,7 @@ void App::handleKeyDown(std::uint32_t virtualKey) {
         if (!keyIsRepeat) advanceTitleSequence();
         return;
     }
-    if (screen == ScreenId::CampaignEnding) {
-        offerEndingChoice();
-        return;
-    }
-    if ((screen == ScreenId::MechStatus || screen == ScreenId::MechRepairStatus) && !screenNotice.empty()) {
-        screenNotice.clear();
-        return;
-    }
+    if (inputTakenByEndingOrNotice()) return;
     if (virtualKey == key::Escape) {
         handleEscapeKey();
         return;
@@ -63,6 +56,20 @@ void App::handleKeyDown(std::uint32_t virtualKey) {
                               (screen == ScreenId::CampaignMessage && !hasPendingCampaignMessage());
         if (restarts) reloadAndRestart();
     }
+}
+
+// Keys and clicks alike: the ending page offers its choice, and a repair notice is dismissed
+// before anything else happens.
+bool App::inputTakenByEndingOrNotice() {
+    if (screen == ScreenId::CampaignEnding) {
+        offerEndingChoice();
+        return true;
+    }
+    if ((screen == ScreenId::MechStatus || screen == ScreenId::MechRepairStatus) && !screenNotice.empty()) {
+        screenNotice.clear();
+        return true;
+    }
+    return false;
 }
 
 void App::closeProgram() {

@@ -74,14 +74,7 @@ void routeRightClick(App& app) {
 
 void App::handleMouseClick(std::int32_t clientX, std::int32_t clientY, bool right) {
     if (mouselookCaptured) return;
-    if (screen == ScreenId::CampaignEnding) {
-        offerEndingChoice();
-        return;
-    }
-    if ((screen == ScreenId::MechStatus || screen == ScreenId::MechRepairStatus) && !screenNotice.empty()) {
-        screenNotice.clear();
-        return;
-    }
+    if (inputTakenByEndingOrNotice()) return;
     if (handleCommandMapMouse(clientX, clientY, right ? 2 : 1)) return;
     if (right) {
         routeRightClick(*this);

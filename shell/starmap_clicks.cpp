@@ -64,13 +64,7 @@ void App::handleTravelOptionsClick(std::int32_t x, std::int32_t y) {
         const std::int32_t row = listRowAt(y, 90, 8, 6);
         if (row < 0) return;
         c.travelOptionCursor = static_cast<std::uint32_t>(row);
-        if (row < 5) {
-            c.starmapMode = 2;
-        } else {
-            c.starmapMode = 0;
-            c.travelOptionCursor = 0;
-        }
-        c.destinationCursor = 0;
+        chooseTravelOption();
         return;
     }
     if (c.starmapMode != 2) return;

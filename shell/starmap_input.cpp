@@ -27,13 +27,7 @@ void App::handleStarmapKey(std::uint32_t virtualKey) {
         if (isNextKey(virtualKey) || isPreviousKey(virtualKey)) {
             c.travelOptionCursor = cycledCursor(c.travelOptionCursor, kHouseListRows, isNextKey(virtualKey));
         } else if (enterOrSpace) {
-            if (c.travelOptionCursor < kHouseListRows - 1) {
-                c.starmapMode = 2;
-            } else {
-                c.starmapMode = 0;
-                c.travelOptionCursor = 0;
-            }
-            c.destinationCursor = 0;
+            chooseTravelOption();
         }
         return;
     }
@@ -77,4 +71,16 @@ void App::applyStarmapSearch() {
     cursors.starmapPlanetCursor = found >= 0 ? found : cursors.searchSavedCursor;
     cursors.searchActive = false;
     cursors.searchText.clear();
+}
+
+// The houses list's row at the cursor: a house opens its planets, DONE closes the list.
+void App::chooseTravelOption() {
+    ScreenCursors& c = cursors;
+    if (c.travelOptionCursor < kHouseListRows - 1) {
+        c.starmapMode = 2;
+    } else {
+        c.starmapMode = 0;
+        c.travelOptionCursor = 0;
+    }
+    c.destinationCursor = 0;
 }

@@ -13,13 +13,14 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
 endif()
 
-# The splash, the introduction once the splash timer has passed, then Space to the title, Space to
-# the welcome notice, any key to the message screen (no page queued: the fallback box); each capture
-# waits for a paint of its screen.
-set(captures splash intro title welcome message)
-set(script "wait 0;capture splash;wait 1;capture intro;key 32;wait 2;capture title;key 32;wait 3;capture welcome")
-string(APPEND script ";key 32;wait 4;capture message;quit")
-
+# The introduction once the splash timer has passed, Space to the title, then R: the data are
+# reloaded and the splash comes back, its 2200 ms counted from then (the first splash's timer runs
+# from the program's start, which a slow start-up can use up). Space to the title again, Space to
+# the welcome notice, any key to the message screen (no page queued: the fallback box, with the
+# campaign the reload began); each capture waits for a paint of its screen.
+set(captures intro title splash welcome message)
+set(script "wait 1;capture intro;key 32;wait 2;capture title;key 82;wait 0;capture splash;key 32;wait 2")
+string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;quit")
 # As in run_synthetic_folder.cmake: under wine without a display, a virtual one (of true colour, so
 # that the read-back keeps every colour) and a wine prefix of its own.
 set(run ${EMULATOR} "${WORK}/${programName}")

@@ -109,8 +109,10 @@ TEST_F(ScriptedRun, AFrameOfAnotherScreenIsNotCaptured) {
 
 TEST_F(ScriptedRun, AKeyTakesTheRealRoutingAndQuitClosesTheWindow) {
     script("key 32;wait 2;quit");
-    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_TRUE(app->runAutomationScript());  // the key ends the tick
     EXPECT_EQ(app->screen, ScreenId::Title);  // Space on the splash skips the introduction
+    EXPECT_FALSE(host.hasCall("destroyWindow"));
+    EXPECT_TRUE(app->runAutomationScript());
     EXPECT_TRUE(host.hasCall("destroyWindow"));
     EXPECT_TRUE(host.quitPosted);
 }
