@@ -1,17 +1,6 @@
 # The program beside a synthetic "Original" folder runs a capture script, then every capture is
 # compared with its golden (QZ_UPDATE_GOLDEN=1 in the environment records them instead).
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(COPY "${PROGRAM}" DESTINATION "${WORK}")
-get_filename_component(programName "${PROGRAM}" NAME)
-execute_process(
-  COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original"
-  RESULT_VARIABLE code
-  ERROR_VARIABLE err
-  TIMEOUT 240)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 
 # The introduction once the splash timer has passed, Space to the title, then R: the data are
 # reloaded and the splash comes back, its 2200 ms counted from then (the first splash's timer runs
@@ -21,18 +10,6 @@ endif()
 set(captures intro title splash welcome message)
 set(script "wait 1;capture intro;key 32;wait 2;capture title;key 82;wait 0;capture splash;key 32;wait 2")
 string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;quit")
-# As in run_synthetic_folder.cmake: under wine without a display, a virtual one (of true colour, so
-# that the read-back keeps every colour) and a wine prefix of its own.
-set(run ${EMULATOR} "${WORK}/${programName}")
-set(prefix "")
-if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
-  if(NOT XVFB_RUN)
-    message(FATAL_ERROR "the Windows program needs an X display and xvfb-run was not found")
-  endif()
-  set(prefix "WINEPREFIX=${WORK}/wineprefix")
-  set(run "${XVFB_RUN}" -a -s "-screen 0 1600x1200x24" sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
-      ${EMULATOR} "${WORK}/${programName}")
-endif()
 # The quit timer only ends a run whose script got stuck; the fixed seed gives the same campaign (its
 # planet and date on the message screen) every run.
 execute_process(

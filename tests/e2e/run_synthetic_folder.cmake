@@ -1,32 +1,7 @@
 # A copy of the program beside a synthetic "Original" folder, so that its log and report land in a
 # folder of their own; run until the automation hook closes the window.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(COPY "${PROGRAM}" DESTINATION "${WORK}")
-get_filename_component(programName "${PROGRAM}" NAME)
-execute_process(
-  COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original"
-  RESULT_VARIABLE code
-  ERROR_VARIABLE err
-  TIMEOUT 240)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 
-# The cross-built program opens a real window under wine, which needs an X display. Without one,
-# a virtual display and a wine prefix of its own (the session's persistent wine server has no
-# display), whose server is stopped before the display goes away (the shell lines are on lines of
-# their own: a semicolon would split the CMake list).
-set(run ${EMULATOR} "${WORK}/${programName}")
-set(prefix "")
-if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
-  if(NOT XVFB_RUN)
-    message(FATAL_ERROR "the Windows program needs an X display and xvfb-run was not found")
-  endif()
-  set(prefix "WINEPREFIX=${WORK}/wineprefix")
-  set(run "${XVFB_RUN}" -a sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code" ${EMULATOR}
-      "${WORK}/${programName}")
-endif()
 # The system's GL and audio drivers keep allocations to the end of the process; the unit tests are the
 # leak checks of the engine's own code.
 execute_process(

@@ -1,0 +1,32 @@
+# What both end-to-end runs of the real program share: a copy of the program beside a synthetic
+# "Original" folder in a fresh WORK folder (so that its log and report land in a folder of their
+# own), and the command that runs it.
+#
+# The cross-built program opens a real window under wine, which needs an X display. Without one, a
+# virtual display of true colour (so that a read-back keeps every colour) and a wine prefix of its
+# own (the session's persistent wine server has no display), whose server is stopped before the
+# display goes away (the shell lines are on lines of their own: a semicolon would split the CMake
+# list). Sets `run` (the command) and `prefix` (an environment setting, or empty).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${PROGRAM}" DESTINATION "${WORK}")
+get_filename_component(programName "${PROGRAM}" NAME)
+execute_process(
+  COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original"
+  RESULT_VARIABLE code
+  ERROR_VARIABLE err
+  TIMEOUT 240)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
+endif()
+
+set(run ${EMULATOR} "${WORK}/${programName}")
+set(prefix "")
+if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
+  if(NOT XVFB_RUN)
+    message(FATAL_ERROR "the Windows program needs an X display and xvfb-run was not found")
+  endif()
+  set(prefix "WINEPREFIX=${WORK}/wineprefix")
+  set(run "${XVFB_RUN}" -a -s "-screen 0 1600x1200x24" sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
+      ${EMULATOR} "${WORK}/${programName}")
+endif()
