@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "screens/frame_buffer.h"
+#include "shell/screen_id.h"
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -54,7 +57,7 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
         AutomationStep step;
         if (verb == "wait") {
             const std::optional<std::uint32_t> screen = decimal(argument);
-            if (!screen || *screen > 34) return fail("expected a screen number 0..34");
+            if (!screen || *screen >= static_cast<std::uint32_t>(kScreenCount)) return fail("expected a screen number 0..34");
             step.kind = AutomationStepKind::WaitScreen;
             step.screen = static_cast<std::int32_t>(*screen);
         } else if (verb == "capture") {
@@ -85,7 +88,7 @@ std::uint32_t characterOfKey(std::uint32_t virtualKey) {
 }
 
 bool writeFrameDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& frame) {
-    if (frame.size() != 320 * 200) return false;
+    if (frame.size() != FrameBuffer::pixelCount) return false;
     std::vector<char> bytes(frame.size() * 4);
     for (std::size_t i = 0; i < frame.size(); ++i) {
         for (std::size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<char>(frame[i] >> (8 * b));

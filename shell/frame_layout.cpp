@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screens/frame_buffer.h"
+
 FrameRect frameLayout(std::int32_t clientWidth, std::int32_t clientHeight, const Preferences& preferences) {
     if (clientWidth < 1 || clientHeight < 1) return FrameRect{};
     const ResolutionPreset& preset = resolutionPreset(std::clamp(preferences.resolutionIndex, 0, 7));
@@ -59,12 +61,14 @@ std::vector<std::uint32_t> sampleFrameFromClient(const std::vector<std::uint32_t
         l.y + l.height > size.height ||
         client.size() != static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height))
         return {};
-    std::vector<std::uint32_t> frame(320 * 200);
-    for (std::int32_t fy = 0; fy < 200; ++fy) {
-        const std::int32_t cy = l.y + l.height * fy / 200;
-        for (std::int32_t fx = 0; fx < 320; ++fx) {
-            const std::int32_t cx = l.x + l.width * fx / 320;
-            frame[static_cast<std::size_t>(fy) * 320 + static_cast<std::size_t>(fx)] =
+    constexpr std::int32_t w = FrameBuffer::width;
+    constexpr std::int32_t h = FrameBuffer::height;
+    std::vector<std::uint32_t> frame(FrameBuffer::pixelCount);
+    for (std::int32_t fy = 0; fy < h; ++fy) {
+        const std::int32_t cy = l.y + l.height * fy / h;
+        for (std::int32_t fx = 0; fx < w; ++fx) {
+            const std::int32_t cx = l.x + l.width * fx / w;
+            frame[static_cast<std::size_t>(fy) * w + static_cast<std::size_t>(fx)] =
                 client[static_cast<std::size_t>(cy) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(cx)];
         }
     }

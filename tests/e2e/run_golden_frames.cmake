@@ -12,18 +12,7 @@ set(script "wait 1;capture intro;key 32;wait 2;capture title;key 82;wait 0;captu
 string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;quit")
 # The quit timer only ends a run whose script got stuck; the fixed seed gives the same campaign (its
 # planet and date on the message screen) every run.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 QZ_AUTOMATION_QUIT_AFTER_MS=60000
-          QZ_AUTOMATION_CAMPAIGN_SEED=0 "QZ_AUTOMATION_SCRIPT=${script}" ASAN_OPTIONS=detect_leaks=0
-          SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${run}
-  WORKING_DIRECTORY "${WORK}"
-  RESULT_VARIABLE code
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 200)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
-endif()
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
 
 set(problems "")
 foreach(name IN LISTS captures)

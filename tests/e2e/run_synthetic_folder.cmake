@@ -2,19 +2,7 @@
 # folder of their own; run until the automation hook closes the window.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 
-# The system's GL and audio drivers keep allocations to the end of the process; the unit tests are the
-# leak checks of the engine's own code.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 QZ_AUTOMATION_QUIT_AFTER_MS=600
-          ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${run}
-  WORKING_DIRECTORY "${WORK}"
-  RESULT_VARIABLE code
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 200)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
-endif()
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=600)
 string(FIND "${err}" "[message box]" box)
 if(NOT box EQUAL -1)
   message(FATAL_ERROR "the program showed a message box:\n${err}")

@@ -6,7 +6,8 @@
 # virtual display of true colour (so that a read-back keeps every colour) and a wine prefix of its
 # own (the session's persistent wine server has no display), whose server is stopped before the
 # display goes away (the shell lines are on lines of their own: a semicolon would split the CMake
-# list). Sets `run` (the command) and `prefix` (an environment setting, or empty).
+# list). run_program(<environment settings>) runs it headless, with `script` (when set) as its
+# QZ_AUTOMATION_SCRIPT, and fails unless it exits with 0; its standard error is left in `err`.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${PROGRAM}" DESTINATION "${WORK}")
@@ -30,3 +31,21 @@ if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
   set(run "${XVFB_RUN}" -a -s "-screen 0 1600x1200x24" sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
       ${EMULATOR} "${WORK}/${programName}")
 endif()
+
+# The system's GL and audio drivers keep allocations to the end of the process; the unit tests are the
+# leak checks of the engine's own code.
+# The script goes apart from the other settings, quoted, because its ';' would split an argument list
+# (an empty script runs nothing).
+macro(run_program)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${ARGN} "QZ_AUTOMATION_SCRIPT=${script}"
+            ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${run}
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT 200)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
+  endif()
+endmacro()
