@@ -2,6 +2,8 @@
 
 namespace qz::battle {
 
-std::uint64_t battleRuntimeAbiTag() { return kRuntimeAbiTag; }
+std::uint64_t battleRuntimeAbiTag() {
+    return kRuntimeAbiTag;
+}
 
 }  // namespace qz::battle

@@ -53,7 +53,9 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 struct NoEvents final : platform::WindowEventSink {
-    platform::EventResult windowProc(const platform::WindowEvent&) override { return platform::EventResult::byDefault(); }
+    platform::EventResult windowProc(const platform::WindowEvent&) override {
+        return platform::EventResult::byDefault();
+    }
 };
 
 void BM_SdlPaintFrame(benchmark::State& state) {
@@ -73,7 +75,8 @@ void BM_SdlPaintFrame(benchmark::State& state) {
     const FrameRect layout = frameLayout(size.width, size.height, Preferences{});
     const std::vector<platform::PixelRect> bars = letterboxBars(size.width, size.height, layout);
     const platform::FramePixels pixels{app.frame.pixels.data(), FrameBuffer::width, FrameBuffer::height};
-    for (auto _ : state) host.paintFrame(window, bars, layout, pixels);
+    for (auto _ : state)
+        host.paintFrame(window, bars, layout, pixels);
     state.counters["client_width"] = size.width;
     state.counters["client_height"] = size.height;
     host.destroyWindow(window);

@@ -48,7 +48,8 @@ void BM_VerifyFolder(benchmark::State& state) {
     static Folder folder;
     for (auto _ : state) {
         const ResourceCheckResult result = checkOriginalResources(folder.folder.path(), folder.table);
-        if (!result.good()) state.SkipWithError("verification failed");
+        if (!result.good())
+            state.SkipWithError("verification failed");
         benchmark::DoNotOptimize(result.fileCount);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * folder.totalBytes));

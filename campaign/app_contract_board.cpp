@@ -114,7 +114,8 @@ namespace {
 SalvageList missionSalvage(const MissionSequenceState& sequence) {
     SalvageList entries{};
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = SalvageEntry{sequence.salvageSlots[i].chassis, sequence.salvageSlots[i].conditionPercent};
+        entries[i] =
+            SalvageEntry{sequence.salvageSlots[i].chassis, sequence.salvageSlots[i].conditionPercent};
     return entries;
 }
 

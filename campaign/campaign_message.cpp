@@ -8,7 +8,8 @@ void appendWrappedWord(std::vector<WideString>& lines, WideStringView piece) {
         return;
     }
     WideString& last = lines.back();
-    if (!last.empty() && !piece.empty() && areBothAlphanumeric(last.back(), piece.front())) last += u' ';
+    if (!last.empty() && !piece.empty() && areBothAlphanumeric(last.back(), piece.front()))
+        last += u' ';
     last += piece;
 }
 
@@ -20,7 +21,8 @@ WideStringView withoutLeadingBlanks(WideStringView line) {
 std::int32_t choiceOfLine(const CampaignMessagePage& page, WideStringView line) {
     const WideStringView text = withoutLeadingBlanks(line);
     for (std::size_t i = 0; i < page.choices.size(); ++i) {
-        if (text == page.choices[i].label) return static_cast<std::int32_t>(i);
+        if (text == page.choices[i].label)
+            return static_cast<std::int32_t>(i);
     }
     return -1;
 }

@@ -14,10 +14,12 @@ namespace fuzzseeds {
 template <typename Write>
 void writeSeedsIfAsked(Write&& write) {
     const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS");
-    if (folder == nullptr) return;
+    if (folder == nullptr)
+        return;
     int count = 0;
     write([&](const std::vector<std::uint8_t>& bytes) {
-        std::ofstream file(std::filesystem::path(folder) / ("seed_" + std::to_string(count++)), std::ios::binary);
+        std::ofstream file(std::filesystem::path(folder) / ("seed_" + std::to_string(count++)),
+                           std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     });
     std::exit(0);
@@ -26,7 +28,8 @@ void writeSeedsIfAsked(Write&& write) {
 // The same for a target whose seeds come from a function that writes them into a folder.
 inline void writeSeedsToFolderIfAsked(void (*write)(const std::filesystem::path&)) {
     const char* folder = std::getenv("QZ_FUZZ_WRITE_SEEDS");
-    if (folder == nullptr) return;
+    if (folder == nullptr)
+        return;
     write(std::filesystem::path(folder));
     std::exit(0);
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         for (int variant = 0; variant < 4; ++variant) {
             const testsupport::Bytes song = testsupport::inventedMusSong(variant);
             seed(song);
-            seed(testsupport::Bytes(song.begin(), song.begin() + static_cast<std::ptrdiff_t>(song.size() / 2)));
+            seed(testsupport::Bytes(song.begin(),
+                                    song.begin() + static_cast<std::ptrdiff_t>(song.size() / 2)));
         }
         seed(testsupport::Bytes(8, 0xFF));
     });

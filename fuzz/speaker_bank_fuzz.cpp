@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         for (const auto& bank : {testsupport::simpleSpeakerBank(), testsupport::inventedSpeakerBank()}) {
             const std::vector<std::uint8_t> bytes = testsupport::writeSpeakerBank(bank);
             seed(bytes);
-            seed(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3)));
+            seed(std::vector<std::uint8_t>(bytes.begin(),
+                                           bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3)));
         }
     });
     return 0;

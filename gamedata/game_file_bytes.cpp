@@ -2,4 +2,6 @@
 
 #include "platform/file_system.h"
 
-ByteImage loadGameFileBytes(const std::filesystem::path& path) { return loadFileBytes(platform::resolveExisting(path)); }
+ByteImage loadGameFileBytes(const std::filesystem::path& path) {
+    return loadFileBytes(platform::resolveExisting(path));
+}

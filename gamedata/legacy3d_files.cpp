@@ -22,7 +22,8 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& requested) 
     const std::filesystem::path path = platform::resolveExisting(requested);
     platform::ReadFailure failure = platform::ReadFailure::None;
     std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure);
-    if (bytes) return std::move(*bytes);
+    if (bytes)
+        return std::move(*bytes);
     switch (failure) {
         case platform::ReadFailure::Size:
             throw ParseError("could not determine file size: " + narrowPathText(path));
@@ -33,9 +34,13 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& requested) 
     }
 }
 
-std::string toUtf8(WideStringView text) { return platform::utf16ToUtf8Lossy(text); }
+std::string toUtf8(WideStringView text) {
+    return platform::utf16ToUtf8Lossy(text);
+}
 
-std::string narrowPathText(const std::filesystem::path& path) { return platform::pathNarrow(path); }
+std::string narrowPathText(const std::filesystem::path& path) {
+    return platform::pathNarrow(path);
+}
 
 WideString pathFileName(WideStringView text) {
     const std::size_t slash = text.find_last_of(u"/\\");

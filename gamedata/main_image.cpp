@@ -14,7 +14,8 @@ std::filesystem::path mainImagePath(const std::filesystem::path& resourceRoot) {
 ByteImage loadFileBytes(const std::filesystem::path& path) {
     platform::ReadFailure failure = platform::ReadFailure::None;
     std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure);
-    if (bytes) return std::move(*bytes);
+    if (bytes)
+        return std::move(*bytes);
     switch (failure) {
         case platform::ReadFailure::Size:
             throw std::runtime_error("unable to measure file");

@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
 // The battle driver arrives with the battle launch; until then no battle starts.
-void App::startBattleRuntime() { battlePending = false; }
+void App::startBattleRuntime() {
+    battlePending = false;
+}
 void App::runBattleTicks(std::uint32_t) {}

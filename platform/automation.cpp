@@ -8,7 +8,8 @@ namespace platform {
 bool answerMessageBoxForAutomation(WideStringView title, WideStringView text) {
 #ifdef QZ_TEST_HOOKS
     const char* mode = std::getenv("QZ_AUTOMATION_MESSAGE_BOXES");
-    if (mode == nullptr || *mode == '\0') return false;
+    if (mode == nullptr || *mode == '\0')
+        return false;
     const std::string t = utf16ToUtf8(title).value_or("?");
     const std::string m = utf16ToUtf8(text).value_or("?");
     std::fprintf(stderr, "[message box] %s\n%s\n[end of message box]\n", t.c_str(), m.c_str());
@@ -24,12 +25,15 @@ bool answerMessageBoxForAutomation(WideStringView title, WideStringView text) {
 std::optional<std::uint32_t> automationQuitAfterMs() {
 #ifdef QZ_TEST_HOOKS
     const char* text = std::getenv("QZ_AUTOMATION_QUIT_AFTER_MS");
-    if (text == nullptr || *text == '\0') return std::nullopt;
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
     std::uint64_t value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return std::nullopt;
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(*c - '0');
-        if (value > 86400000u) return std::nullopt;
+        if (value > 86400000u)
+            return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
 #else
@@ -40,7 +44,8 @@ std::optional<std::uint32_t> automationQuitAfterMs() {
 std::optional<std::string> automationScriptText() {
 #ifdef QZ_TEST_HOOKS
     const char* text = std::getenv("QZ_AUTOMATION_SCRIPT");
-    if (text == nullptr || *text == '\0') return std::nullopt;
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
     return std::string(text);
 #else
     return std::nullopt;
@@ -50,12 +55,15 @@ std::optional<std::string> automationScriptText() {
 std::optional<std::uint64_t> automationCampaignSeed() {
 #ifdef QZ_TEST_HOOKS
     const char* text = std::getenv("QZ_AUTOMATION_CAMPAIGN_SEED");
-    if (text == nullptr || *text == '\0') return std::nullopt;
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
     std::uint64_t value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return std::nullopt;
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(*c - '0');
-        if (value > 0xFFFFFFFFu) return std::nullopt;
+        if (value > 0xFFFFFFFFu)
+            return std::nullopt;
     }
     return value;
 #else

@@ -48,17 +48,20 @@ std::optional<std::uint64_t> fileSize(const std::filesystem::path& path, std::st
 }
 
 std::filesystem::path resolveExisting(const std::filesystem::path& path) {
-    if (!path.has_filename() || fileStatus(path).kind != FileKind::Missing) return path;
+    if (!path.has_filename() || fileStatus(path).kind != FileKind::Missing)
+        return path;
     try {
         const std::filesystem::path found = findFile(path.parent_path(), path.filename().string());
-        if (fileStatus(found).kind != FileKind::Missing) return found;
+        if (fileStatus(found).kind != FileKind::Missing)
+            return found;
     } catch (const std::exception&) {
         // a name the narrow code page cannot spell: only the exact name can match
     }
     return path;
 }
 
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path, ReadFailure& failure) {
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                       ReadFailure& failure) {
     failure = ReadFailure::None;
     if (fileStatus(path).kind != FileKind::Regular) {
         failure = ReadFailure::NotRegular;

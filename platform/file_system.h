@@ -36,7 +36,8 @@ enum class ReadFailure { None, NotRegular, Open, Size, Read };
 
 // Every byte of a regular file; nothing, with the reason, when it cannot be read whole. A folder or
 // device is refused before its meaningless size could drive an allocation.
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path, ReadFailure& failure);
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                       ReadFailure& failure);
 
 // Replaces `to` by `from` in one rename, written through to the disk; false with the system's
 // text on failure.

@@ -49,7 +49,7 @@ struct FramePixels {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Process.
@@ -79,7 +79,7 @@ public:
     virtual void showWindow(WindowHandle window, int showCommand) = 0;
     virtual void updateWindow(WindowHandle window) = 0;  // one immediate paint
     virtual bool startTimer(WindowHandle window, std::uint32_t id, std::uint32_t periodMs) = 0;
-    virtual void invalidate(WindowHandle window) = 0;    // whole client area, no erase
+    virtual void invalidate(WindowHandle window) = 0;  // whole client area, no erase
     virtual void destroyWindow(WindowHandle window) = 0;
     virtual ClientSize clientSize(WindowHandle window) = 0;
     // Fills each bar with black and stretches the frame into `layout` without smoothing.
@@ -95,7 +95,8 @@ public:
     virtual bool windowMinimized(WindowHandle window) = 0;
     virtual bool windowMaximized(WindowHandle window) = 0;
     virtual void restoreWindow(WindowHandle window) = 0;
-    virtual bool isForegroundRoot(WindowHandle window) = 0;  // the window is the root of the foreground window
+    virtual bool isForegroundRoot(
+        WindowHandle window) = 0;  // the window is the root of the foreground window
     virtual MonitorArea nearestMonitor(WindowHandle window) = 0;
     // The outer size of a window of the given mode around a client area, at the window's DPI.
     virtual ClientSize outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,

@@ -30,16 +30,16 @@ inline constexpr std::uint32_t Subtract = 0x6D;
 inline constexpr std::uint32_t Decimal = 0x6E;
 inline constexpr std::uint32_t Divide = 0x6F;
 inline constexpr std::uint32_t F1 = 0x70;
-inline constexpr std::uint32_t Oem1 = 0xBA;       // ;:
+inline constexpr std::uint32_t Oem1 = 0xBA;  // ;:
 inline constexpr std::uint32_t OemPlus = 0xBB;
 inline constexpr std::uint32_t OemComma = 0xBC;
 inline constexpr std::uint32_t OemMinus = 0xBD;
 inline constexpr std::uint32_t OemPeriod = 0xBE;
-inline constexpr std::uint32_t Oem2 = 0xBF;       // /?
-inline constexpr std::uint32_t Oem3 = 0xC0;       // `~ (the debug console key)
-inline constexpr std::uint32_t Oem4 = 0xDB;       // [{
-inline constexpr std::uint32_t Oem5 = 0xDC;       // \|
-inline constexpr std::uint32_t Oem6 = 0xDD;       // ]}
-inline constexpr std::uint32_t Oem7 = 0xDE;       // '"
+inline constexpr std::uint32_t Oem2 = 0xBF;  // /?
+inline constexpr std::uint32_t Oem3 = 0xC0;  // `~ (the debug console key)
+inline constexpr std::uint32_t Oem4 = 0xDB;  // [{
+inline constexpr std::uint32_t Oem5 = 0xDC;  // \|
+inline constexpr std::uint32_t Oem6 = 0xDD;  // ]}
+inline constexpr std::uint32_t Oem7 = 0xDE;  // '"
 
 }  // namespace platform::key

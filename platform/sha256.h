@@ -10,7 +10,7 @@
 namespace platform {
 
 class Sha256 {
-public:
+  public:
     Sha256();
     ~Sha256();
     Sha256(const Sha256&) = delete;
@@ -19,7 +19,7 @@ public:
     void update(const std::uint8_t* data, std::size_t length);
     std::array<std::uint8_t, 32> finish();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

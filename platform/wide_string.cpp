@@ -13,7 +13,8 @@ bool convertToUtf8(WideStringView text, std::string& out) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -43,7 +44,8 @@ bool convertToUtf8(WideStringView text, std::string& out) {
 
 std::optional<std::string> utf16ToUtf8(WideStringView text) {
     std::string out;
-    if (!convertToUtf8(text, out)) return std::nullopt;
+    if (!convertToUtf8(text, out))
+        return std::nullopt;
     return out;
 }
 
@@ -76,8 +78,10 @@ WideString utf8ToUtf16(std::string_view text) {
         if (need > 0) {
             bool ok = i + need < text.size();
             for (std::size_t k = 1; ok && k <= need; ++k) {
-                if ((byteAt(i + k) & 0xC0) != 0x80) ok = false;
-                else c = (c << 6) | (byteAt(i + k) & 0x3F);
+                if ((byteAt(i + k) & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    c = (c << 6) | (byteAt(i + k) & 0x3F);
             }
             if (ok && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
                 length = need + 1;
@@ -114,7 +118,9 @@ WideString wideFromPath(const std::filesystem::path& path) {
 #endif
 }
 
-std::string pathUtf8(const std::filesystem::path& path) { return utf16ToUtf8Lossy(wideFromPath(path)); }
+std::string pathUtf8(const std::filesystem::path& path) {
+    return utf16ToUtf8Lossy(wideFromPath(path));
+}
 
 std::string pathNarrow(const std::filesystem::path& path) {
     try {

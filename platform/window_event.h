@@ -37,7 +37,7 @@ struct RawMouse {
     bool valid = false;  // the raw-input read succeeded and the record is of the mouse type
     bool absolute = false;
     bool virtualDesktop = false;  // absolute positions span the virtual desktop
-    std::int32_t x = 0;  // relative motion, or the absolute position
+    std::int32_t x = 0;           // relative motion, or the absolute position
     std::int32_t y = 0;
     bool leftDown = false;
     bool leftUp = false;
@@ -48,29 +48,29 @@ struct RawMouse {
 struct WindowEvent {
     EventType type = EventType::Other;
     WindowHandle window = nullptr;
-    std::uint32_t key = 0;     // virtual key (KeyDown, SysKeyDown) or character code (Char, SysChar)
-    bool altDown = false;      // SysKeyDown: the Alt flag of the message
-    bool repeat = false;       // key message: the key was already down (auto-repeat)
-    bool active = false;       // ActivateApp: activated or deactivated
-    bool hitClient = false;    // SetCursor: the hit test is the client area
-    std::int32_t x = 0;        // mouse messages: signed client coordinates
+    std::uint32_t key = 0;   // virtual key (KeyDown, SysKeyDown) or character code (Char, SysChar)
+    bool altDown = false;    // SysKeyDown: the Alt flag of the message
+    bool repeat = false;     // key message: the key was already down (auto-repeat)
+    bool active = false;     // ActivateApp: activated or deactivated
+    bool hitClient = false;  // SetCursor: the hit test is the client area
+    std::int32_t x = 0;      // mouse messages: signed client coordinates
     std::int32_t y = 0;
-    std::uint32_t timerId = 0; // Timer
-    RawMouse raw;              // RawInput
+    std::uint32_t timerId = 0;  // Timer
+    RawMouse raw;               // RawInput
 };
 
 struct EventResult {
-    bool useDefault = false;   // hand the message to the system's default handling
+    bool useDefault = false;  // hand the message to the system's default handling
     std::int64_t value = 0;
     static EventResult handled(std::int64_t v = 0) { return EventResult{false, v}; }
     static EventResult byDefault() { return EventResult{true, 0}; }
 };
 
 class WindowEventSink {
-public:
+  public:
     virtual EventResult windowProc(const WindowEvent& event) = 0;
 
-protected:
+  protected:
     ~WindowEventSink() = default;
 };
 

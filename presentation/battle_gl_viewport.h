@@ -4,11 +4,11 @@
 #include <memory>
 
 class BattleGlViewport {
-public:
+  public:
     void destroy();  // harmless when there is no window
     bool hasWindow() const { return hasWindow_; }
 
-private:
+  private:
     bool hasWindow_ = false;
 };
 

@@ -44,7 +44,8 @@ void App::drawCampaignMessageBox() {
     const std::int32_t bottom = box.y + box.height - 8;
     std::int32_t y = box.y + 10;
     for (const WideString& line : page.lines) {
-        if (y + 5 > bottom) break;
+        if (y + 5 > bottom)
+            break;
         const std::int32_t choice = choiceOfLine(page, line);
         const bool highlighted = choice >= 0 && static_cast<std::uint32_t>(choice) == messageChoiceIndex;
         drawSmallTextClipped(frame, pics1Pictures, font6x6, x, y, line, highlighted ? 14 : 7, box.width - 18);
@@ -58,12 +59,14 @@ void App::drawCampaignMessageFallback() {
     fillRectColorIndex(frame, pics1Pictures, 28, 68, 264, 68, 8);
     drawFramePanel(frame, picsGPictures, 22, 64, 276, 76);
     for (std::size_t i = 0; i < endgameLines.size(); ++i) {
-        drawFontText(frame, pics1Pictures, font6x6, 31, 74 + 8 * static_cast<std::int32_t>(i), endgameLines[i], 7);
+        drawFontText(frame, pics1Pictures, font6x6, 31, 74 + 8 * static_cast<std::int32_t>(i),
+                     endgameLines[i], 7);
     }
 }
 
 void App::advanceCampaignMessage() {
-    if (!hasPendingCampaignMessage()) return;
+    if (!hasPendingCampaignMessage())
+        return;
     const CampaignMessagePage& page = messagePages[messagePageIndex];
     if (!page.choices.empty()) {
         const std::size_t taken = std::min<std::size_t>(messageChoiceIndex, page.choices.size() - 1);

@@ -6,12 +6,14 @@
 #include "shell/app.h"
 
 void App::drawIntroText() {
-    if (!fontLoaded(font6x6)) return;
+    if (!fontLoaded(font6x6))
+        return;
     auto line = [this](std::int32_t x, std::int32_t y, WideStringView text) {
         drawFontText(frame, pics1Pictures, font6x6, x + 1, y + 1, text, 0);
         drawFontText(frame, pics1Pictures, font6x6, x, y, text, 15);
     };
-    for (std::size_t i = 0; i < kIntroLines.size(); ++i) line(43, 43 + 13 * static_cast<std::int32_t>(i), kIntroLines[i]);
+    for (std::size_t i = 0; i < kIntroLines.size(); ++i)
+        line(43, 43 + 13 * static_cast<std::int32_t>(i), kIntroLines[i]);
     line(43, 162, kIntroClosingLine);
 }
 
@@ -39,7 +41,8 @@ bool App::advanceTitleSequence() {
             setScreen(ScreenId::CampaignMessage, true);
             return true;
         case ScreenId::CampaignMessage:
-            if (hasPendingCampaignMessage()) return false;
+            if (hasPendingCampaignMessage())
+                return false;
             setScreen(ScreenId::MainMenu, true);
             return true;
         default:

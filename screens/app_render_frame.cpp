@@ -16,9 +16,12 @@ struct NoticeLines {
 };
 
 NoticeLines repairNoticeLines(WideStringView notice) {
-    if (notice == u"NOT ALL PARTS WERE AVAILABLE.") return {u"NOT ALL PARTS", u"WERE AVAILABLE."};
-    if (notice == u"ALL SYSTEMS ARE NOW FUNCTIONAL.") return {u"ALL SYSTEMS ARE", u"NOW FUNCTIONAL."};
-    if (notice == u"YOU DON'T HAVE ENOUGH MONEY") return {notice, u"TO REPAIR ALL THIS DAMAGE!"};
+    if (notice == u"NOT ALL PARTS WERE AVAILABLE.")
+        return {u"NOT ALL PARTS", u"WERE AVAILABLE."};
+    if (notice == u"ALL SYSTEMS ARE NOW FUNCTIONAL.")
+        return {u"ALL SYSTEMS ARE", u"NOW FUNCTIONAL."};
+    if (notice == u"YOU DON'T HAVE ENOUGH MONEY")
+        return {notice, u"TO REPAIR ALL THIS DAMAGE!"};
     return {notice, {}};
 }
 
@@ -44,7 +47,8 @@ void App::renderFrame() {
 }
 
 void App::drawMissingDataPage() {
-    if (!fontLoaded(font8x8b)) return;
+    if (!fontLoaded(font8x8b))
+        return;
     auto line = [this](std::int32_t x, std::int32_t y, WideStringView text, std::uint32_t color) {
         drawFontText(frame, pics1Pictures, font8x8b, x + 1, y + 1, text, 0);
         drawFontText(frame, pics1Pictures, font8x8b, x, y, text, color);
@@ -181,7 +185,8 @@ void App::drawRepairNotice() {
 }
 
 void App::drawDebugConsole() {
-    if (!consoleOpen) return;
+    if (!consoleOpen)
+        return;
     fillRectColorIndex(frame, pics1Pictures, 0, 0, 320, 72, 0);
     drawRectOutline(frame, pics1Pictures, 0, 0, 320, 72, 7);
     drawFontText(frame, pics1Pictures, font6x6, 6, 5, u"DEBUG CONSOLE", 15);
@@ -189,7 +194,8 @@ void App::drawDebugConsole() {
     const std::size_t shown = std::min(lines.size(), kConsoleLogLines);
     for (std::size_t i = 0; i < shown; ++i) {
         WideStringView line = lines[lines.size() - shown + i];
-        if (line.size() > kConsoleLogWidth) line = line.substr(line.size() - kConsoleLogWidth);
+        if (line.size() > kConsoleLogWidth)
+            line = line.substr(line.size() - kConsoleLogWidth);
         drawFontText(frame, pics1Pictures, font6x6, 6, 16 + 8 * static_cast<std::int32_t>(i), line, 7);
     }
     drawFontText(frame, pics1Pictures, font6x6, 6, 61, u"> " + consoleLine, 15);
@@ -200,7 +206,8 @@ void App::drawEmployerPortrait() {
     const std::int32_t house = currentPlanetHouse();
     const UiRect toRightEdge{0, 0, FrameBuffer::width, FrameBuffer::height};
     auto draw = [&](const PictureSet& set, std::int32_t id, std::int32_t x, std::int32_t y) {
-        if (const PicsImage* picture = findPicture(set, id)) drawPicture(frame, *picture, set, x, y, false, toRightEdge);
+        if (const PicsImage* picture = findPicture(set, id))
+            drawPicture(frame, *picture, set, x, y, false, toRightEdge);
     };
     draw(houseWidePictures, house, 44, 37);
     draw(houseSmallPictures, house, 79, 91);

@@ -12,7 +12,8 @@ std::vector<std::int32_t> App::housePlanetIndices() const {
     const auto house = static_cast<std::uint8_t>(std::min<std::uint32_t>(cursors.travelOptionCursor, 4));
     std::vector<std::int32_t> indices;
     for (std::size_t i = 0; i < planets.size(); ++i) {
-        if (planets[i].house == house) indices.push_back(static_cast<std::int32_t>(i));
+        if (planets[i].house == house)
+            indices.push_back(static_cast<std::int32_t>(i));
     }
     std::stable_sort(indices.begin(), indices.end(), [this](std::int32_t a, std::int32_t b) {
         return planets[static_cast<std::size_t>(a)].name < planets[static_cast<std::size_t>(b)].name;

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 std::int32_t messageLinePitch(std::int32_t backdropKind, std::size_t lineCount) {
-    if (backdropKind == kEndingChoiceBackdrop) return 7;
+    if (backdropKind == kEndingChoiceBackdrop)
+        return 7;
     return lineCount <= 20 ? 8 : 7;
 }
 
@@ -16,6 +17,7 @@ UiRect messageBoxRect(std::int32_t backdropKind, std::size_t lineCount) {
     }
     const std::int32_t limit = backdropKind == kEmployerBackdrop ? 184 : 192;
     const std::int32_t height = std::clamp(messageLinePitch(backdropKind, lineCount) * n + 20, 38, limit);
-    const std::int32_t y = backdropKind == kEmployerBackdrop ? std::max(196 - height, 10) : (200 - height) / 2;
+    const std::int32_t y =
+        backdropKind == kEmployerBackdrop ? std::max(196 - height, 10) : (200 - height) / 2;
     return {22, y, 276, height};
 }

@@ -15,7 +15,8 @@ App::~App() {
     // No window message may reach an App that is going away.
     host.detach(this);
     releaseMouselook();
-    if (battleViewport) battleViewport->destroy();
+    if (battleViewport)
+        battleViewport->destroy();
     log(u"Audio exit music: " + widenBytes(music.statusText()));
     log(u"Audio exit speaker: " + widenBytes(speaker.statusText()));
     debugLog.close();
@@ -23,6 +24,7 @@ App::~App() {
 }
 
 std::uint64_t App::biosTicksSinceMidnight() {
-    if (!originalFilesAccepted) return 0;
+    if (!originalFilesAccepted)
+        return 0;
     return biosTicksFromLocalTime(true, host.localTime());
 }

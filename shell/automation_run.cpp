@@ -33,11 +33,13 @@ bool App::runAutomationScript() {
         const AutomationStep& step = run.steps[run.next];
         switch (step.kind) {
             case AutomationStepKind::WaitScreen:
-                if (static_cast<std::int32_t>(screen) != step.screen) return false;
+                if (static_cast<std::int32_t>(screen) != step.screen)
+                    return false;
                 break;
             case AutomationStepKind::Capture: {
                 // Only what was painted counts: the frame of this screen must have reached the window.
-                if (run.paintedScreen != static_cast<std::int32_t>(screen)) return false;
+                if (run.paintedScreen != static_cast<std::int32_t>(screen))
+                    return false;
                 platform::ClientSize size;
                 const std::vector<std::uint32_t> client = host.readBackClient(window, size);
                 const std::vector<std::uint32_t> shown =
@@ -45,12 +47,14 @@ bool App::runAutomationScript() {
                 const std::filesystem::path path = executableDirectory / (step.name + ".rgba");
                 if (shown.empty() || !writeFrameDump(path, shown)) {
                     report("capture " + step.name + " failed (client " + std::to_string(size.width) + "x" +
-                           std::to_string(size.height) + ", " + std::to_string(client.size()) + " pixels read)");
+                           std::to_string(size.height) + ", " + std::to_string(client.size()) +
+                           " pixels read)");
                     ++run.next;
                     host.destroyWindow(window);
                     return true;
                 }
-                report("captured " + step.name + " on screen " + std::to_string(static_cast<std::int32_t>(screen)) + " (client " +
+                report("captured " + step.name + " on screen " +
+                       std::to_string(static_cast<std::int32_t>(screen)) + " (client " +
                        std::to_string(size.width) + "x" + std::to_string(size.height) + ")");
                 break;
             }
@@ -60,7 +64,8 @@ bool App::runAutomationScript() {
                 event.type = platform::EventType::KeyDown;
                 event.key = step.key;
                 windowProc(event);
-                if (const std::uint32_t character = characterOfKey(step.key); character != 0 && window != nullptr) {
+                if (const std::uint32_t character = characterOfKey(step.key);
+                    character != 0 && window != nullptr) {
                     event.type = platform::EventType::Char;
                     event.key = character;
                     windowProc(event);

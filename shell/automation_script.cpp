@@ -10,16 +10,20 @@
 namespace {
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
 std::optional<std::uint32_t> decimal(std::string_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
     return value;
@@ -27,11 +31,13 @@ std::optional<std::uint32_t> decimal(std::string_view text) {
 
 // Capture names become file names: letters, digits, '-' and '_' only.
 bool validName(std::string_view name) {
-    if (name.empty() || name.size() > 64) return false;
+    if (name.empty() || name.size() > 64)
+        return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_';
-        if (!ok) return false;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -46,10 +52,12 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
         const std::string_view part = trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++number;
-        if (part.empty()) continue;
+        if (part.empty())
+            continue;
         const std::size_t blank = part.find_first_of(" \t");
         const std::string_view verb = part.substr(0, blank);
-        const std::string_view argument = blank == std::string_view::npos ? std::string_view() : trimmed(part.substr(blank));
+        const std::string_view argument =
+            blank == std::string_view::npos ? std::string_view() : trimmed(part.substr(blank));
         auto fail = [&](const char* why) {
             error = "step " + std::to_string(number) + " '" + std::string(part) + "': " + why;
             return std::nullopt;
@@ -57,20 +65,24 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
         AutomationStep step;
         if (verb == "wait") {
             const std::optional<std::uint32_t> screen = decimal(argument);
-            if (!screen || *screen >= static_cast<std::uint32_t>(kScreenCount)) return fail("expected a screen number 0..34");
+            if (!screen || *screen >= static_cast<std::uint32_t>(kScreenCount))
+                return fail("expected a screen number 0..34");
             step.kind = AutomationStepKind::WaitScreen;
             step.screen = static_cast<std::int32_t>(*screen);
         } else if (verb == "capture") {
-            if (!validName(argument)) return fail("expected a name of letters, digits, '-' and '_'");
+            if (!validName(argument))
+                return fail("expected a name of letters, digits, '-' and '_'");
             step.kind = AutomationStepKind::Capture;
             step.name = std::string(argument);
         } else if (verb == "key") {
             const std::optional<std::uint32_t> key = decimal(argument);
-            if (!key || *key == 0 || *key > 254) return fail("expected a virtual key 1..254");
+            if (!key || *key == 0 || *key > 254)
+                return fail("expected a virtual key 1..254");
             step.kind = AutomationStepKind::Key;
             step.key = *key;
         } else if (verb == "quit") {
-            if (!argument.empty()) return fail("quit takes nothing");
+            if (!argument.empty())
+                return fail("quit takes nothing");
             step.kind = AutomationStepKind::Quit;
         } else {
             return fail("unknown step (wait, capture, key, quit)");
@@ -81,17 +93,22 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
 }
 
 std::uint32_t characterOfKey(std::uint32_t virtualKey) {
-    if (virtualKey == 0x08 || virtualKey == 0x09 || virtualKey == 0x0D || virtualKey == 0x1B) return virtualKey;
-    if (virtualKey == 0x20 || (virtualKey >= '0' && virtualKey <= '9')) return virtualKey;
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
+    if (virtualKey == 0x08 || virtualKey == 0x09 || virtualKey == 0x0D || virtualKey == 0x1B)
+        return virtualKey;
+    if (virtualKey == 0x20 || (virtualKey >= '0' && virtualKey <= '9'))
+        return virtualKey;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return virtualKey - 'A' + 'a';
     return 0;
 }
 
 bool writeFrameDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& frame) {
-    if (frame.size() != FrameBuffer::pixelCount) return false;
+    if (frame.size() != FrameBuffer::pixelCount)
+        return false;
     std::vector<char> bytes(frame.size() * 4);
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        for (std::size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<char>(frame[i] >> (8 * b));
+        for (std::size_t b = 0; b < 4; ++b)
+            bytes[4 * i + b] = static_cast<char>(frame[i] >> (8 * b));
     }
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -7,7 +7,9 @@
 #include "campaign/campaign_message.h"
 
 // lo <= v <= hi.
-constexpr bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
+constexpr bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return v >= lo && v <= hi;
+}
 
 // The row of a list whose rows of `pitch` pixels start at `top`: 0 .. count - 1, or -1 above the
 // list or past its last row.

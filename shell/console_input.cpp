@@ -17,15 +17,20 @@ char upperAscii(std::uint32_t c) {
 // The character a text field stores for a typed code: letters and digits upper-cased, the field's
 // own punctuation as typed; 0 when the field does not take it.
 char fieldCharacter(std::uint32_t c, std::string_view punctuation) {
-    if (c < 32 || c > 127) return 0;
-    if (isAsciiLetterOrDigit(c)) return upperAscii(c);
-    if (punctuation.find(static_cast<char>(c)) != std::string_view::npos) return static_cast<char>(c);
+    if (c < 32 || c > 127)
+        return 0;
+    if (isAsciiLetterOrDigit(c))
+        return upperAscii(c);
+    if (punctuation.find(static_cast<char>(c)) != std::string_view::npos)
+        return static_cast<char>(c);
     return 0;
 }
 
 // The characters the console key types on the layouts it sits on: grave accent, tilde, and the
 // Cyrillic yo in both cases.
-bool isConsoleKeyCharacter(std::uint32_t c) { return c == 96 || c == 126 || c == 1025 || c == 1105; }
+bool isConsoleKeyCharacter(std::uint32_t c) {
+    return c == 96 || c == 126 || c == 1025 || c == 1105;
+}
 
 }  // namespace
 
@@ -33,7 +38,8 @@ void App::handleChar(std::uint32_t character) {
     if (consoleOpen) {
         if (swallowConsoleChar) {
             swallowConsoleChar = false;
-            if (isConsoleKeyCharacter(character)) return;
+            if (isConsoleKeyCharacter(character))
+                return;
         }
         if (character >= 32 && character <= 0xFFFF && consoleLine.size() < kConsoleLineLimit)
             consoleLine.push_back(static_cast<char16_t>(character));
@@ -41,7 +47,8 @@ void App::handleChar(std::uint32_t character) {
     }
     if (screen == ScreenId::SaveGameNameInput) {
         const char c = fieldCharacter(character, "$-_");
-        if (c != 0 && saveNameInput.size() < kSaveNameLimit) saveNameInput.push_back(c);
+        if (c != 0 && saveNameInput.size() < kSaveNameLimit)
+            saveNameInput.push_back(c);
     } else if (screen == ScreenId::Starmap && cursors.searchActive) {
         const char c = fieldCharacter(character, " '-.");
         if (c != 0 && cursors.searchText.size() < kSearchTextLimit)

@@ -21,7 +21,8 @@ void App::cycleCrewSlot(std::int32_t step) {
 }
 
 void App::cycleCrewMechChoice(std::int32_t step) {
-    if (cursors.crewSlotCursor >= kCrewSlotCount) return;
+    if (cursors.crewSlotCursor >= kCrewSlotCount)
+        return;
     const auto slot = static_cast<std::int32_t>(cursors.crewSlotCursor);
     const auto n = static_cast<std::int64_t>(lanceSlotMechChoices(slot).size());
     if (n == 0) {
@@ -33,14 +34,17 @@ void App::cycleCrewMechChoice(std::int32_t step) {
 }
 
 void App::selectCrewSlot(std::uint32_t slot) {
-    if (slot >= kCrewSlotCount || !pilots[slot].engaged) return;
+    if (slot >= kCrewSlotCount || !pilots[slot].engaged)
+        return;
     cursors.crewMode = 1;
     cursors.crewSlotCursor = slot;
     cursors.crewMechChoice = 0;
-    if (slot != 0) return;
+    if (slot != 0)
+        return;
     // The commander's list opens on the walker he drives, or on the no-walker entry.
     bool drives = false;
-    for (const MechRecord& mech : mechs) drives = drives || mech.pilotSlot == 0;
+    for (const MechRecord& mech : mechs)
+        drives = drives || mech.pilotSlot == 0;
     const std::vector<LanceSlotChoice> choices = lanceSlotMechChoices(0);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const LanceSlotChoice& choice = choices[i];

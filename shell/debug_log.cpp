@@ -21,12 +21,14 @@ bool DebugLog::open(const std::filesystem::path& directory) {
 }
 
 void DebugLog::write(WideStringView text) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     WideString line = logTimePrefix(host_->localTime());
     line += u' ';
     line += text;
     recentLines_.push_back(line);
-    if (recentLines_.size() > kRingSize) recentLines_.erase(recentLines_.begin());
+    if (recentLines_.size() > kRingSize)
+        recentLines_.erase(recentLines_.begin());
     if (file_.good()) {
         // A line the system cannot convert leaves only its line end in the file.
         const std::string bytes = platform::utf16ToUtf8(line).value_or(std::string());
@@ -34,21 +36,27 @@ void DebugLog::write(WideStringView text) {
         file_.write("\r\n", 2);
         file_.flush();
     }
-    if (consoleHandle_) host_->writeStandardOutput(line);
+    if (consoleHandle_)
+        host_->writeStandardOutput(line);
 }
 
 void DebugLog::close() {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     write(u"Debug tools shutting down.");
     file_.close();
     enabled_ = false;
 }
 
-WideString buildTimestampLine() { return u"Build timestamp: " + widenBytes(std::string_view(__DATE__ " " __TIME__)); }
+WideString buildTimestampLine() {
+    return u"Build timestamp: " + widenBytes(std::string_view(__DATE__ " " __TIME__));
+}
 
 std::uint64_t biosTicksFromLocalTime(bool filesAccepted, const platform::LocalTime& time) {
-    if (!filesAccepted) return 0;
+    if (!filesAccepted)
+        return 0;
     const std::uint64_t ms =
-        ((static_cast<std::uint64_t>(time.hour) * 60 + time.minute) * 60 + time.second) * 1000 + time.millisecond;
+        ((static_cast<std::uint64_t>(time.hour) * 60 + time.minute) * 60 + time.second) * 1000 +
+        time.millisecond;
     return ms * 1193182u / 65536000u;
 }

@@ -10,7 +10,7 @@
 #include "platform/wide_string.h"
 
 class DebugLog {
-public:
+  public:
     static constexpr std::size_t kRingSize = 64;
 
     explicit DebugLog(platform::Host& host) : host_(&host) {}
@@ -23,7 +23,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     const std::vector<WideString>& recentLines() const { return recentLines_; }
 
-private:
+  private:
     platform::Host* host_;
     bool enabled_ = false;
     bool consoleHandle_ = false;

@@ -19,7 +19,8 @@ bool qualifiesAsRoot(const std::filesystem::path& candidate) {
         return true;
     }
     for (const ExpectedFile& row : expectedOriginalFiles()) {
-        if (platform::fileStatus(platform::findFile(candidate, row.name)).kind == platform::FileKind::Regular) {
+        if (platform::fileStatus(platform::findFile(candidate, row.name)).kind ==
+            platform::FileKind::Regular) {
             return true;
         }
     }
@@ -28,7 +29,8 @@ bool qualifiesAsRoot(const std::filesystem::path& candidate) {
 
 }  // namespace
 
-std::filesystem::path resolveResourceRoot(const std::filesystem::path& exe, const std::filesystem::path& current) {
+std::filesystem::path resolveResourceRoot(const std::filesystem::path& exe,
+                                          const std::filesystem::path& current) {
     const std::filesystem::path candidates[] = {
         exe,
         exe / "Original",
@@ -38,7 +40,8 @@ std::filesystem::path resolveResourceRoot(const std::filesystem::path& exe, cons
         exe.parent_path().parent_path() / "Original",
     };
     for (const std::filesystem::path& candidate : candidates) {
-        if (qualifiesAsRoot(candidate)) return candidate;
+        if (qualifiesAsRoot(candidate))
+            return candidate;
     }
     return exe / "Original";
 }
@@ -49,11 +52,13 @@ int runProgram(platform::Host& host, int showCommand) {
         if (qz::battle::battleRuntimeAbiTag() != kBattleRuntimeAbiTag) {
             throw std::runtime_error("battle runtime ABI mismatch; perform a clean rebuild");
         }
-        const std::filesystem::path root = resolveResourceRoot(host.executableDirectory(), host.currentDirectory());
+        const std::filesystem::path root =
+            resolveResourceRoot(host.executableDirectory(), host.currentDirectory());
         int exitCode = 0;
         {
             App app(host, root);
-            if (!app.initialize(showCommand)) return 1;
+            if (!app.initialize(showCommand))
+                return 1;
             exitCode = host.runMessageLoop();
         }
         return exitCode;

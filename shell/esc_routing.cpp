@@ -13,7 +13,8 @@ void App::handleEscapeKey() {
             }
             return;
         case ScreenId::MainMenu:
-            if (hasActiveContract()) return;
+            if (hasActiveContract())
+                return;
             systemMenuCursor = 0;
             setScreen(ScreenId::SystemMenu, true);
             return;
@@ -104,7 +105,8 @@ void App::handleEscapeKey() {
             handleBattleKey(platform::key::Escape);
             return;
         case ScreenId::MissionDebrief:
-            if (debriefKind != DebriefKind::CommanderDied) leaveMissionDebrief();
+            if (debriefKind != DebriefKind::CommanderDied)
+                leaveMissionDebrief();
             return;
         default:
             closeProgram();

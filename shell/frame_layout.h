@@ -25,5 +25,5 @@ platform::PixelRect frameRectToClient(const FrameRect& layout, const platform::P
 // The frame back from client pixels painted with `layout` (0xFFRRGGBB, row after row, `size`
 // wide): one pixel per frame pixel, the top-left one of its block, which undoes the integer
 // scaling exactly. Empty when the layout is empty or does not lie inside the client area.
-std::vector<std::uint32_t> sampleFrameFromClient(const std::vector<std::uint32_t>& client, platform::ClientSize size,
-                                                 const FrameRect& layout);
+std::vector<std::uint32_t> sampleFrameFromClient(const std::vector<std::uint32_t>& client,
+                                                 platform::ClientSize size, const FrameRect& layout);

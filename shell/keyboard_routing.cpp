@@ -8,7 +8,8 @@ static void handleConsoleKey(App& app, std::uint32_t virtualKey) {
     if (virtualKey == key::Return) {
         app.runDebugCommand();
     } else if (virtualKey == key::Back) {
-        if (!app.consoleLine.empty()) app.consoleLine.pop_back();
+        if (!app.consoleLine.empty())
+            app.consoleLine.pop_back();
     } else if (virtualKey == key::Escape) {
         app.consoleOpen = false;
         app.log(u"Debug console closed.");
@@ -36,15 +37,18 @@ void App::handleKeyMessage(std::uint32_t virtualKey, bool repeat) {
 void App::handleKeyDown(std::uint32_t virtualKey) {
     if (screen == ScreenId::Authorization) {
         // Holding a key down must not run through the whole opening at once.
-        if (!keyIsRepeat) advanceTitleSequence();
+        if (!keyIsRepeat)
+            advanceTitleSequence();
         return;
     }
-    if (inputTakenByEndingOrNotice()) return;
+    if (inputTakenByEndingOrNotice())
+        return;
     if (virtualKey == key::Escape) {
         handleEscapeKey();
         return;
     }
-    if (handleScreenKey(virtualKey)) return;
+    if (handleScreenKey(virtualKey))
+        return;
     if (virtualKey == key::Space) {
         advanceTitleSequence();
         return;
@@ -54,7 +58,8 @@ void App::handleKeyDown(std::uint32_t virtualKey) {
                               screen == ScreenId::Title || screen == ScreenId::ContractAcceptedMessage ||
                               screen == ScreenId::TravelRoutePreview || screen == ScreenId::TravelAnimation ||
                               (screen == ScreenId::CampaignMessage && !hasPendingCampaignMessage());
-        if (restarts) reloadAndRestart();
+        if (restarts)
+            reloadAndRestart();
     }
 }
 
@@ -77,9 +82,11 @@ void App::closeProgram() {
 }
 
 void App::cycleMessageChoice(std::int32_t step) {
-    if (!hasPendingCampaignMessage()) return;
+    if (!hasPendingCampaignMessage())
+        return;
     const auto n = static_cast<std::uint32_t>(messagePages[messagePageIndex].choices.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     messageChoiceIndex = step > 0 ? (messageChoiceIndex + 1) % n : (messageChoiceIndex + n - 1) % n;
 }
 

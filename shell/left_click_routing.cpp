@@ -9,24 +9,29 @@ constexpr std::int32_t kCrewColumnStarts[4] = {45, 114, 183, 252};
 constexpr std::int32_t kCrewColumnWidth = 68;
 
 void clickCampaignMessage(App& app, std::int32_t y) {
-    if (!app.hasPendingCampaignMessage()) return;
+    if (!app.hasPendingCampaignMessage())
+        return;
     const std::int32_t choice = messageChoiceAt(app.messagePages[app.messagePageIndex], app.backdropKind, y);
-    if (choice >= 0) app.messageChoiceIndex = static_cast<std::uint32_t>(choice);
+    if (choice >= 0)
+        app.messageChoiceIndex = static_cast<std::uint32_t>(choice);
     app.advanceCampaignMessage();
 }
 
 void clickMainMenu(App& app, std::int32_t x, std::int32_t y) {
     const std::int32_t b = mainMenuButtonAt(x, y);
-    if (b < 0) return;
+    if (b < 0)
+        return;
     const auto button = static_cast<std::uint32_t>(b);
-    if (!app.mainMenuButtonAvailable(button)) return;
+    if (!app.mainMenuButtonAvailable(button))
+        return;
     app.cursors.mainMenuCursor = button;
     app.selectMainMenuButton(button);
 }
 
 void clickNewsNet(App& app, std::int32_t x, std::int32_t y) {
     const std::int32_t b = bottomBarButtonAt(x, y);
-    if (b < 0) return;
+    if (b < 0)
+        return;
     app.cursors.newsCursor = static_cast<std::uint32_t>(b);
     if (b < 2) {
         app.pageNewsNet(static_cast<std::uint32_t>(b));
@@ -37,7 +42,8 @@ void clickNewsNet(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickContractMenu(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 90, 229)) return;
+    if (!within(x, 90, 229))
+        return;
     if (within(y, 160, 169)) {
         app.cursors.contractMenuCursor = 0;
         app.selectContractMenuItem(0);
@@ -67,7 +73,8 @@ void clickNegotiation(App& app, std::int32_t x, std::int32_t y) {
     // A click beside the figures ends the edit of a term, on a button or not.
     app.editedTerm = 0;
     const std::int32_t b = bottomBarButtonAt(x, y);
-    if (b < 0) return;
+    if (b < 0)
+        return;
     app.cursors.negotiationButton = static_cast<std::uint32_t>(b);
     if (b < 2) {
         app.selectNegotiationButton(static_cast<std::uint32_t>(b));
@@ -77,13 +84,15 @@ void clickNegotiation(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickExtraAmmo(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 50, 264)) return;
+    if (!within(x, 50, 264))
+        return;
     ScreenCursors& c = app.cursors;
     if (within(y, 134, 169)) {
         const auto row = static_cast<std::uint32_t>((y - 134) / 6);
         const bool highlighted = c.ammoCursor == row;
         c.ammoCursor = row;
-        if (highlighted) app.buyExtraAmmo();
+        if (highlighted)
+            app.buyExtraAmmo();
     } else if (within(y, 174, 181)) {
         c.ammoCursor = 6;
         c.labCursor = 1;
@@ -92,10 +101,12 @@ void clickExtraAmmo(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickReviewList(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 48, 271)) return;
+    if (!within(x, 48, 271))
+        return;
     const auto walkers = static_cast<std::int32_t>(app.mechCount());
     const std::int32_t row = listRowAt(y, 60, 10, walkers + 1);
-    if (row < 0) return;
+    if (row < 0)
+        return;
     ScreenCursors& c = app.cursors;
     c.mechCursor = static_cast<std::uint32_t>(row);
     if (row < walkers) {
@@ -107,13 +118,15 @@ void clickReviewList(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickMechStatus(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 50, 139) || !within(y, 150, 189)) return;
+    if (!within(x, 50, 139) || !within(y, 150, 189))
+        return;
     app.cursors.statusCursor = static_cast<std::uint32_t>((y - 150) / 8);
     app.selectMechStatusItem();
 }
 
 void clickReloadPrompt(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 70, 121)) return;
+    if (!within(x, 70, 121))
+        return;
     ScreenCursors& c = app.cursors;
     if (within(y, 173, 180)) {
         c.reloadCursor = 0;
@@ -126,7 +139,8 @@ void clickReloadPrompt(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickSellOffer(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 67, 144)) return;
+    if (!within(x, 67, 144))
+        return;
     ScreenCursors& c = app.cursors;
     if (within(y, 165, 172)) {
         c.sellCursor = 0;
@@ -139,7 +153,8 @@ void clickSellOffer(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickBuyStatus(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 50, 169) || !within(y, 170, 193)) return;
+    if (!within(x, 50, 169) || !within(y, 170, 193))
+        return;
     app.cursors.marketMenuCursor = static_cast<std::uint32_t>((y - 170) / 8);
     app.selectMarketMechItem();
 }
@@ -147,9 +162,11 @@ void clickBuyStatus(App& app, std::int32_t x, std::int32_t y) {
 void clickBar(App& app, std::int32_t x, std::int32_t y) {
     ScreenCursors& c = app.cursors;
     if (c.recruitDialog == 0) {
-        if (!within(x, 166, 293)) return;
+        if (!within(x, 166, 293))
+            return;
         const std::int32_t row = listRowAt(y, 150, 10, 3);
-        if (row < 0) return;
+        if (row < 0)
+            return;
         c.barCursor = static_cast<std::uint32_t>(row);
         app.selectBarMenuItem(c.barCursor);
     } else if (c.recruitDialog == 1) {
@@ -166,9 +183,11 @@ void clickBar(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickSystemMenu(App& app, std::int32_t x, std::int32_t y) {
-    if (!within(x, 40, 279)) return;
+    if (!within(x, 40, 279))
+        return;
     const std::int32_t row = listRowAt(y, 80, 10, 9);
-    if (row < 0) return;
+    if (row < 0)
+        return;
     app.systemMenuCursor = static_cast<std::uint32_t>(row);
     app.selectSystemMenuItem(app.systemMenuCursor);
 }
@@ -180,7 +199,8 @@ void clickRestoreList(App& app, std::int32_t x, std::int32_t y) {
     } else if (x >= 110) {
         row = listRowAt(y, 47, 10, 12);
     }
-    if (row < 0) return;
+    if (row < 0)
+        return;
     ScreenCursors& c = app.cursors;
     if (c.restoreCursor == static_cast<std::uint32_t>(row)) {
         app.restoreSelectedGame();
@@ -201,11 +221,14 @@ void clickCrewMenu(App& app, std::int32_t x, std::int32_t y) {
         }
         return;
     }
-    if (!within(y, 106, 120)) return;
+    if (!within(y, 106, 120))
+        return;
     for (std::uint32_t slot = 0; slot < 4; ++slot) {
         const std::int32_t start = kCrewColumnStarts[slot];
-        if (x < start || x >= start + kCrewColumnWidth) continue;
-        if (!app.pilots[slot].engaged) return;
+        if (x < start || x >= start + kCrewColumnWidth)
+            continue;
+        if (!app.pilots[slot].engaged)
+            return;
         if (c.crewMode == 0) {
             c.crewSlotCursor = slot;
             app.selectCrewSlot(slot);
@@ -232,7 +255,8 @@ void routeLeftClick(App& app, std::int32_t x, std::int32_t y) {
         case ScreenId::StatusMenu:
             if (within(x, 158, 299)) {
                 const std::int32_t row = listRowAt(y, 153, 10, 3);
-                if (row < 0) break;
+                if (row < 0)
+                    break;
                 c.statusMenuCursor = static_cast<std::uint32_t>(row);
                 app.selectStatusMenuItem(c.statusMenuCursor);
             }
@@ -249,7 +273,8 @@ void routeLeftClick(App& app, std::int32_t x, std::int32_t y) {
         case ScreenId::MechLabMenu:
             if (within(x, 90, 229)) {
                 const std::int32_t row = listRowAt(y, 147, 10, 4);
-                if (row < 0) break;
+                if (row < 0)
+                    break;
                 c.labCursor = static_cast<std::uint32_t>(row);
                 app.selectMechLabItem(c.labCursor);
             }
@@ -282,7 +307,8 @@ void routeLeftClick(App& app, std::int32_t x, std::int32_t y) {
             clickBuyStatus(app, x, y);
             break;
         case ScreenId::MechBuyDamageStatus:
-            if (within(y, 164, 171)) app.setScreen(ScreenId::MechBuyStatus, true);
+            if (within(y, 164, 171))
+                app.setScreen(ScreenId::MechBuyStatus, true);
             break;
         case ScreenId::MechBuyCannotAfford:
         case ScreenId::MechBuyTooMany:

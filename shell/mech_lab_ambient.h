@@ -15,6 +15,6 @@ struct MechLabAmbientTimer {
     // On every timer tick while the mech lab is shown.
     void update(std::uint32_t now);
 
-private:
+  private:
     void schedulePause(std::uint32_t now);
 };

@@ -17,18 +17,23 @@ void App::resetMouselookInput() {
 }
 
 bool App::mouselookAllowed() const {
-    if (!mouselookEnabled || inSizeMove) return false;
-    if (screen != ScreenId::MissionBattleStub) return false;
+    if (!mouselookEnabled || inSizeMove)
+        return false;
+    if (screen != ScreenId::MissionBattleStub)
+        return false;
     const BattleContext& battle = battleContext;
-    if (!battle.live || !battle.hasEngagedRuntime() || battleOutcome.valid) return false;
-    if (battle.retreatPromptOpen || battle.statusPageOpen || battle.presentationMode != 3) return false;
-    if (consoleOpen) return false;
+    if (!battle.live || !battle.hasEngagedRuntime() || battleOutcome.valid)
+        return false;
+    if (battle.retreatPromptOpen || battle.statusPageOpen || battle.presentationMode != 3)
+        return false;
+    if (consoleOpen)
+        return false;
     return snapshotAllowsMouselook();
 }
 
 void App::captureMouseForMouselook() {
-    if (window != nullptr && mouselookAllowed() && host.windowVisible(window) && !host.windowMinimized(window) &&
-        host.isForegroundRoot(window)) {
+    if (window != nullptr && mouselookAllowed() && host.windowVisible(window) &&
+        !host.windowMinimized(window) && host.isForegroundRoot(window)) {
         if (!mouselookCaptured) {
             resetMouselookInput();
             if (!host.registerRawMouse(window)) {
@@ -48,7 +53,8 @@ void App::captureMouseForMouselook() {
 
 void App::releaseMouselook() {
     resetMouselookInput();
-    if (!mouselookCaptured) return;
+    if (!mouselookCaptured)
+        return;
     mouselookCaptured = false;
     host.freeCursor();
     host.unregisterRawMouse();
@@ -72,8 +78,10 @@ void App::foldRawMouse(const platform::RawMouse& raw) {
         absoluteMouseSeen = false;
     } else if (absoluteMouseSeen) {
         const platform::ClientSize screenSize = host.desktopSize(raw.virtualDesktop);
-        dx = static_cast<double>(screenSize.width) * static_cast<double>(raw.x - lastAbsoluteMouseX) / 65535.0;
-        dy = static_cast<double>(screenSize.height) * static_cast<double>(raw.y - lastAbsoluteMouseY) / 65535.0;
+        dx =
+            static_cast<double>(screenSize.width) * static_cast<double>(raw.x - lastAbsoluteMouseX) / 65535.0;
+        dy = static_cast<double>(screenSize.height) * static_cast<double>(raw.y - lastAbsoluteMouseY) /
+             65535.0;
         lastAbsoluteMouseX = raw.x;
         lastAbsoluteMouseY = raw.y;
     } else {
@@ -85,18 +93,23 @@ void App::foldRawMouse(const platform::RawMouse& raw) {
     mouselookYaw -= k * dx;
     mouselookPitch -= k * dy;
     if (raw.leftDown) {
-        if (!mouseFireHeld) mouseFirePressed = true;
+        if (!mouseFireHeld)
+            mouseFirePressed = true;
         mouseFireHeld = true;
     }
-    if (raw.leftUp) mouseFireHeld = false;
-    if (raw.rightDown) mouseSalvoHeld = true;
-    if (raw.rightUp) mouseSalvoHeld = false;
+    if (raw.leftUp)
+        mouseFireHeld = false;
+    if (raw.rightDown)
+        mouseSalvoHeld = true;
+    if (raw.rightUp)
+        mouseSalvoHeld = false;
 }
 
 void App::toggleMouselook() {
     mouselookEnabled = !mouselookEnabled;
     resetMouselookInput();
-    log(mouselookEnabled ? u"MOUSELOOK ON: mouse aim; LMB single fire; RMB salvo." : u"MOUSELOOK OFF: classic controls.");
+    log(mouselookEnabled ? u"MOUSELOOK ON: mouse aim; LMB single fire; RMB salvo."
+                         : u"MOUSELOOK OFF: classic controls.");
     captureMouseForMouselook();
     savePreferencesNow();
 }

@@ -63,7 +63,8 @@ void routeRightClick(App& app) {
             }
             break;
         case ScreenId::MissionDebrief:
-            if (app.debriefKind != DebriefKind::CommanderDied) app.leaveMissionDebrief();
+            if (app.debriefKind != DebriefKind::CommanderDied)
+                app.leaveMissionDebrief();
             break;
         default:
             break;
@@ -73,16 +74,21 @@ void routeRightClick(App& app) {
 }  // namespace
 
 void App::handleMouseClick(std::int32_t clientX, std::int32_t clientY, bool right) {
-    if (mouselookCaptured) return;
-    if (inputTakenByEndingOrNotice()) return;
-    if (handleCommandMapMouse(clientX, clientY, right ? 2 : 1)) return;
+    if (mouselookCaptured)
+        return;
+    if (inputTakenByEndingOrNotice())
+        return;
+    if (handleCommandMapMouse(clientX, clientY, right ? 2 : 1))
+        return;
     if (right) {
         routeRightClick(*this);
         return;
     }
-    if (advanceTitleSequence()) return;
+    if (advanceTitleSequence())
+        return;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    if (!clientToFramePoint(clientX, clientY, x, y)) return;
+    if (!clientToFramePoint(clientX, clientY, x, y))
+        return;
     routeLeftClick(*this, x, y);
 }

@@ -11,14 +11,17 @@ namespace {
 
 std::string resolutionValue(std::int32_t index) {
     const ResolutionPreset& preset = resolutionPreset(index);
-    if (preset.width == 0) return "auto";
+    if (preset.width == 0)
+        return "auto";
     return std::to_string(preset.width) + "x" + std::to_string(preset.height);
 }
 
 // "yes"/"1" and "no"/"0"; anything else leaves the value as it was.
 void readSwitch(const std::string& value, bool& target) {
-    if (value == "yes" || value == "1") target = true;
-    if (value == "no" || value == "0") target = false;
+    if (value == "yes" || value == "1")
+        target = true;
+    if (value == "no" || value == "0")
+        target = false;
 }
 
 }  // namespace
@@ -29,7 +32,8 @@ const ResolutionPreset& resolutionPreset(std::int32_t index) {
 
 WideString resolutionLabel(std::int32_t index) {
     const ResolutionPreset& preset = resolutionPreset(index);
-    if (preset.width == 0) return u"AUTO";
+    if (preset.width == 0)
+        return u"AUTO";
     return widenBytes(std::to_string(preset.width) + "X" + std::to_string(preset.height));
 }
 
@@ -37,8 +41,10 @@ std::string trimAsciiSpace(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
     return std::string(text.substr(begin, end - begin));
 }
 
@@ -56,18 +62,21 @@ std::string preferencesText(const Preferences& preferences) {
 Preferences loadPreferences(const std::filesystem::path& path) {
     Preferences preferences;
     std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) return preferences;
+    if (!file.is_open())
+        return preferences;
     std::string section;
     std::string raw;
     while (std::getline(file, raw)) {
         const std::string line = trimAsciiSpace(raw);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
         if (line[0] == '[') {
             section = line;
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
+        if (equals == std::string::npos)
+            continue;
         const std::string key = trimAsciiSpace(std::string_view(line).substr(0, equals));
         const std::string value = trimAsciiSpace(std::string_view(line).substr(equals + 1));
         if (section == "[controls]" && key == "mouselook") {
@@ -76,20 +85,23 @@ Preferences loadPreferences(const std::filesystem::path& path) {
             readSwitch(value, preferences.fullscreen);
         } else if (section == "[display]" && key == "resolution") {
             for (std::int32_t i = 0; i < 8; ++i) {
-                if (value == resolutionValue(i)) preferences.resolutionIndex = i;
+                if (value == resolutionValue(i))
+                    preferences.resolutionIndex = i;
             }
         }
     }
     return preferences;
 }
 
-bool savePreferences(const std::filesystem::path& path, const Preferences& preferences, std::uint32_t processId) {
+bool savePreferences(const std::filesystem::path& path, const Preferences& preferences,
+                     std::uint32_t processId) {
     std::filesystem::path temporary = path;
     temporary += ".tmp." + std::to_string(processId);
     const std::string text = preferencesText(preferences);
     {
         std::ofstream file(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
-        if (!file.is_open()) return false;
+        if (!file.is_open())
+            return false;
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
         file.close();
         if (file.fail()) {

@@ -46,4 +46,5 @@ Preferences loadPreferences(const std::filesystem::path& path);
 
 // Writes "<path>.tmp.<pid>" and renames it over the path; on failure the old file is untouched and
 // no temporary file is left.
-bool savePreferences(const std::filesystem::path& path, const Preferences& preferences, std::uint32_t processId);
+bool savePreferences(const std::filesystem::path& path, const Preferences& preferences,
+                     std::uint32_t processId);

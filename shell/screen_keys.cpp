@@ -7,7 +7,9 @@ namespace key = platform::key;
 
 namespace {
 
-std::uint32_t toggled(std::uint32_t cursor) { return cursor == 0 ? 1 : 0; }
+std::uint32_t toggled(std::uint32_t cursor) {
+    return cursor == 0 ? 1 : 0;
+}
 
 // Moves c over n entries for next / previous keys; false for any other key.
 bool cycleOnNextOrPrevious(std::uint32_t& c, std::uint32_t n, std::uint32_t virtualKey) {
@@ -29,7 +31,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
     const bool enterOrSpace = isEnterOrSpace(virtualKey);
     switch (screen) {
         case ScreenId::CampaignMessage:
-            if (!hasPendingCampaignMessage()) return false;
+            if (!hasPendingCampaignMessage())
+                return false;
             if (isNextKey(virtualKey) || isPreviousKey(virtualKey)) {
                 cycleMessageChoice(isNextKey(virtualKey) ? 1 : -1);
                 return true;
@@ -45,7 +48,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 selectMainMenuButton(c);
                 return true;
             }
-            if (!mainMenuButtonAvailable(c)) c = 0;
+            if (!mainMenuButtonAvailable(c))
+                c = 0;
             if (isNextKey(virtualKey) || isPreviousKey(virtualKey)) {
                 const std::uint32_t step = isNextKey(virtualKey) ? 1 : 5;
                 std::uint32_t next = c;
@@ -138,7 +142,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             }
             const std::size_t n =
                 cursors.mechCursor < mechs.size() ? damagedSystemList(mechs[cursors.mechCursor]).size() : 0;
-            if (n == 0) return false;
+            if (n == 0)
+                return false;
             return cycleOnNextOrPrevious(cursors.repairCursor, static_cast<std::uint32_t>(n), virtualKey);
         }
         case ScreenId::MechReloadPrompt:
@@ -160,7 +165,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             }
             return true;
         case ScreenId::MechSellRefused:
-            if (!enter) return false;
+            if (!enter)
+                return false;
             setScreen(ScreenId::MechStatus, true);
             return true;
         case ScreenId::MechBuyList:
@@ -182,7 +188,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
         case ScreenId::MechBuyDamageStatus:
         case ScreenId::MechBuyCannotAfford:
         case ScreenId::MechBuyTooMany:
-            if (!enter) return false;
+            if (!enter)
+                return false;
             setScreen(ScreenId::MechBuyStatus, true);
             return true;
         case ScreenId::BarMenu:
@@ -197,7 +204,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 cursors.recruitAnswer = toggled(cursors.recruitAnswer);
                 return true;
             }
-            if (!enterOrSpace) return false;
+            if (!enterOrSpace)
+                return false;
             if (cursors.recruitDialog == 1) {
                 answerRecruitOffer();
             } else {
@@ -229,7 +237,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             if (enter) {
                 saveUnderCurrentName();
             } else if (virtualKey == key::Back) {
-                if (!saveNameInput.empty()) saveNameInput.pop_back();
+                if (!saveNameInput.empty())
+                    saveNameInput.pop_back();
             } else {
                 return false;
             }
@@ -255,7 +264,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 }
                 return true;
             }
-            if (cursors.crewMode != 1) return false;
+            if (cursors.crewMode != 1)
+                return false;
             if (isNextKey(virtualKey) || isPreviousKey(virtualKey)) {
                 cycleCrewMechChoice(isNextKey(virtualKey) ? 1 : -1);
             } else if (enterOrSpace) {
@@ -273,7 +283,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 return true;
             }
             if (battleOutcome.valid) {
-                if (!enterOrSpace) return false;
+                if (!enterOrSpace)
+                    return false;
                 transferBattleStateToCampaign();
                 return true;
             }
@@ -284,7 +295,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             return cycleOnNextOrPrevious(cursors.stubCursor, 3, virtualKey);
         case ScreenId::MissionDebrief:
             if (debriefKind != DebriefKind::CommanderDied) {
-                if (!enter) return false;
+                if (!enter)
+                    return false;
                 leaveMissionDebrief();
                 return true;
             }

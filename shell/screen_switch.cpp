@@ -8,20 +8,27 @@ using qz::audio::MusicTrack;
 namespace {
 
 // Cursors are unsigned: "at most n" replaces a larger value by n.
-void atMost(std::uint32_t& cursor, std::uint32_t limit) { cursor = std::min(cursor, limit); }
+void atMost(std::uint32_t& cursor, std::uint32_t limit) {
+    cursor = std::min(cursor, limit);
+}
 
-std::uint32_t lastIndexOr0(std::size_t count) { return count == 0 ? 0 : static_cast<std::uint32_t>(count - 1); }
+std::uint32_t lastIndexOr0(std::size_t count) {
+    return count == 0 ? 0 : static_cast<std::uint32_t>(count - 1);
+}
 
 }  // namespace
 
 void App::setScreen(ScreenId id, bool fanfare) {
-    if (id != ScreenId::MissionBattleStub) speaker.stopAll();
+    if (id != ScreenId::MissionBattleStub)
+        speaker.stopAll();
     screenNotice.clear();
-    if (id != screen) log(u"Screen: " + WideString(screenName(screen)) + u" -> " + WideString(screenName(id)));
+    if (id != screen)
+        log(u"Screen: " + WideString(screenName(screen)) + u" -> " + WideString(screenName(id)));
 
     auto request = [this](MusicTrack track) { music.play(track); };
     auto requestUnlessPlaying = [this](MusicTrack track) {
-        if (music.requestedTrack() != track) music.play(track);
+        if (music.requestedTrack() != track)
+            music.play(track);
     };
     if (!soundEnabled) {
         request(MusicTrack::Silence);
@@ -37,7 +44,8 @@ void App::setScreen(ScreenId id, bool fanfare) {
             case ScreenId::MissionDebrief:
                 if (debriefKind == DebriefKind::CommanderDied) {
                     request(MusicTrack::Death);
-                } else if (fanfare && debriefKind == DebriefKind::Victory && !battleOutcome.isFinalVictory()) {
+                } else if (fanfare && debriefKind == DebriefKind::Victory &&
+                           !battleOutcome.isFinalVictory()) {
                     request(MusicTrack::Launch);
                 } else {
                     request(MusicTrack::Silence);
@@ -73,7 +81,8 @@ void App::setScreen(ScreenId id, bool fanfare) {
     switch (id) {
         case ScreenId::MainMenu: {
             clearRepairAvailability();
-            if (!mainMenuButtonAvailable(c.mainMenuCursor)) c.mainMenuCursor = 0;
+            if (!mainMenuButtonAvailable(c.mainMenuCursor))
+                c.mainMenuCursor = 0;
             break;
         }
         case ScreenId::ContractMenu:
@@ -135,8 +144,8 @@ void App::setScreen(ScreenId id, bool fanfare) {
             c.searchActive = false;
             c.searchText.clear();
             if (planetCount() > 0) {
-                c.starmapPlanetCursor =
-                    std::clamp<std::int32_t>(c.starmapPlanetCursor, 0, static_cast<std::int32_t>(planetCount() - 1));
+                c.starmapPlanetCursor = std::clamp<std::int32_t>(
+                    c.starmapPlanetCursor, 0, static_cast<std::int32_t>(planetCount() - 1));
             }
             break;
         default:
@@ -146,13 +155,14 @@ void App::setScreen(ScreenId id, bool fanfare) {
 
 void App::returnToMainMenu(bool allowStoryPrompt) {
     if (unpaidCrewNotice == 0) {
-        if (!(allowStoryPrompt && tryMainMenuStoryPrompt())) setScreen(ScreenId::MainMenu, true);
+        if (!(allowStoryPrompt && tryMainMenuStoryPrompt()))
+            setScreen(ScreenId::MainMenu, true);
         return;
     }
     CampaignMessagePage page;
     if (unpaidCrewNotice == 1) {
-        page.lines = {u"YOU DON'T HAVE ENOUGH MONEY", u"TO PAY YOUR CREW THIS MONTH,", u"BUT THEY AGREE TO HANG ON",
-                      u"FOR ANOTHER MONTH."};
+        page.lines = {u"YOU DON'T HAVE ENOUGH MONEY", u"TO PAY YOUR CREW THIS MONTH,",
+                      u"BUT THEY AGREE TO HANG ON", u"FOR ANOTHER MONTH."};
     } else {
         page.lines = {u"FOR THE SECOND MONTH IN", u"A ROW YOU COULD NOT PAY", u"YOUR CREW SO THEY LEFT."};
     }
@@ -189,4 +199,6 @@ void App::clearCampaignMessage() {
     followUpAction = 0;
 }
 
-bool App::hasPendingCampaignMessage() const { return messagePageIndex < messagePages.size(); }
+bool App::hasPendingCampaignMessage() const {
+    return messagePageIndex < messagePages.size();
+}

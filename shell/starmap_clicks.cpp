@@ -6,14 +6,17 @@
 
 namespace {
 
-bool inSearchBox(std::int32_t x, std::int32_t y) { return within(x, 7, 125) && within(y, 5, 17); }
+bool inSearchBox(std::int32_t x, std::int32_t y) {
+    return within(x, 7, 125) && within(y, 5, 17);
+}
 
 }  // namespace
 
 void App::handleStarmapClick(std::int32_t x, std::int32_t y) {
     ScreenCursors& c = cursors;
     if (c.searchActive) {
-        if (!inSearchBox(x, y)) applyStarmapSearch();
+        if (!inSearchBox(x, y))
+            applyStarmapSearch();
         return;
     }
     if (c.starmapMode == 1 || c.starmapMode == 2) {
@@ -21,7 +24,8 @@ void App::handleStarmapClick(std::int32_t x, std::int32_t y) {
         return;
     }
     if (inSearchBox(x, y)) {
-        if (planets.empty()) return;
+        if (planets.empty())
+            return;
         c.starmapButtonCursor = -1;
         c.starmapMode = 0;
         c.travelOptionCursor = 0;
@@ -60,21 +64,25 @@ void App::handleStarmapClick(std::int32_t x, std::int32_t y) {
 void App::handleTravelOptionsClick(std::int32_t x, std::int32_t y) {
     ScreenCursors& c = cursors;
     if (c.starmapMode == 1) {
-        if (!within(x, 126, 193)) return;
+        if (!within(x, 126, 193))
+            return;
         const std::int32_t row = listRowAt(y, 90, 8, 6);
-        if (row < 0) return;
+        if (row < 0)
+            return;
         c.travelOptionCursor = static_cast<std::uint32_t>(row);
         chooseTravelOption();
         return;
     }
-    if (c.starmapMode != 2) return;
+    if (c.starmapMode != 2)
+        return;
     const auto n = static_cast<std::uint32_t>(housePlanetIndices().size());
     if (within(y, 185, 192) && within(x, 51, 268)) {
         c.destinationCursor = n;
         selectHousePlanet();
         return;
     }
-    if (!within(y, 55, 182)) return;
+    if (!within(y, 55, 182))
+        return;
     std::uint32_t offset = 0;
     if (within(x, 65, 160)) {
         offset = 0;
@@ -84,7 +92,8 @@ void App::handleTravelOptionsClick(std::int32_t x, std::int32_t y) {
         return;
     }
     const std::uint32_t entry = offset + static_cast<std::uint32_t>((y - 55) / 8);
-    if (entry >= n) return;
+    if (entry >= n)
+        return;
     c.destinationCursor = entry;
     selectHousePlanet();
 }

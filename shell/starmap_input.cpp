@@ -19,7 +19,8 @@ void App::handleStarmapKey(std::uint32_t virtualKey) {
         if (virtualKey == key::Return) {
             applyStarmapSearch();
         } else if (virtualKey == key::Back) {
-            if (!c.searchText.empty()) c.searchText.pop_back();
+            if (!c.searchText.empty())
+                c.searchText.pop_back();
         }
         return;
     }
@@ -39,9 +40,11 @@ void App::handleStarmapKey(std::uint32_t virtualKey) {
         } else if (virtualKey == key::Up) {
             d = (d + n) % (n + 1);
         } else if (virtualKey == key::Left) {
-            if (d < n && d > kDestinationColumnRows - 1) d -= kDestinationColumnRows;
+            if (d < n && d > kDestinationColumnRows - 1)
+                d -= kDestinationColumnRows;
         } else if (virtualKey == key::Right) {
-            if (d < n && d + kDestinationColumnRows < n) d += kDestinationColumnRows;
+            if (d < n && d + kDestinationColumnRows < n)
+                d += kDestinationColumnRows;
         } else if (enterOrSpace) {
             selectHousePlanet();
         }
@@ -66,7 +69,8 @@ void App::handleStarmapKey(std::uint32_t virtualKey) {
 }
 
 void App::applyStarmapSearch() {
-    if (!cursors.searchActive) return;
+    if (!cursors.searchActive)
+        return;
     const std::int32_t found = planetIndexByName(cursors.searchText);
     cursors.starmapPlanetCursor = found >= 0 ? found : cursors.searchSavedCursor;
     cursors.searchActive = false;

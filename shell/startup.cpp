@@ -11,7 +11,8 @@ constexpr WideStringView kFilesBoxTitle = u"Torvanet: Vessaly - original game fi
 
 bool writeReport(const std::filesystem::path& path, const std::string& report) {
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) return false;
+    if (!file.is_open())
+        return false;
     file.write(report.data(), static_cast<std::streamsize>(report.size()));
     file.flush();
     return file.good();
@@ -31,7 +32,8 @@ bool App::initialize(int show) {
     log(widenBytes(report));
     if (!check.good()) {
         WideString message = resourceCheckMessage(check);
-        if (!reportWritten) message += u"\n\nCould not write the report. Move the game to a writable folder.";
+        if (!reportWritten)
+            message += u"\n\nCould not write the report. Move the game to a writable folder.";
         host.showErrorBox(kFilesBoxTitle, message);
         return false;
     }
@@ -40,8 +42,9 @@ bool App::initialize(int show) {
     seedCampaignRng(platform::automationCampaignSeed().value_or(biosTicksSinceMidnight()));
     loadGameResources();
 
-    preferencesPath = (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
-                      "qzvald.ini";
+    preferencesPath =
+        (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
+        "qzvald.ini";
     preferences = loadPreferences(preferencesPath);
     mouselookEnabled = preferences.mouselook;
 

@@ -13,11 +13,13 @@
 struct ExpectedFile {
     const char* name = "";
     std::uint64_t size = 0;
-    const char* sha256 = "";                   // empty: this build has no reference for the file
+    const char* sha256 = "";  // empty: this build has no reference for the file
     const char* alternateSha256 = nullptr;
 };
 
-inline bool hasReferenceDigest(const ExpectedFile& row) { return row.sha256 != nullptr && row.sha256[0] != '\0'; }
+inline bool hasReferenceDigest(const ExpectedFile& row) {
+    return row.sha256 != nullptr && row.sha256[0] != '\0';
+}
 
 // The table of this build, in ascending byte order of name, generated from the expected-files data file.
 std::span<const ExpectedFile> expectedOriginalFiles();

@@ -4,10 +4,12 @@
 
 void App::applyWindowMode() {
     // The size, move and DPI messages that the steps below cause would otherwise re-enter it.
-    if (window == nullptr || applyingWindowMode) return;
+    if (window == nullptr || applyingWindowMode)
+        return;
     applyingWindowMode = true;
     const platform::MonitorArea monitor = host.nearestMonitor(window);
-    if (host.windowMaximized(window)) host.restoreWindow(window);
+    if (host.windowMaximized(window))
+        host.restoreWindow(window);
     const bool fullscreen = preferences.fullscreen;
     platform::PixelRect outer = monitor.monitor;
     if (!fullscreen) {

@@ -12,7 +12,8 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
     switch (event.type) {
         case EventType::Destroy:
             releaseMouselook();
-            if (battleViewport) battleViewport->destroy();
+            if (battleViewport)
+                battleViewport->destroy();
             host.postQuit(0);
             return EventResult::handled();
         case EventType::Move:
@@ -37,14 +38,16 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             }
             return EventResult::handled();
         case EventType::SetCursor:
-            if (mouselookCaptured && event.hitClient) return EventResult::handled(1);
+            if (mouselookCaptured && event.hitClient)
+                return EventResult::handled(1);
             return EventResult::byDefault();
         case EventType::DisplayChange:
         case EventType::DpiChanged:
             applyWindowMode();
             return EventResult::handled();
         case EventType::RawInput:
-            if (mouselookCaptured && event.raw.valid) handleRawMouse(event.raw);
+            if (mouselookCaptured && event.raw.valid)
+                handleRawMouse(event.raw);
             return EventResult::byDefault();
         case EventType::KeyDown:
             handleKeyMessage(event.key, event.repeat);
@@ -54,12 +57,14 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             return EventResult::handled();
         case EventType::SysKeyDown:
             if (event.key == platform::key::Return && event.altDown) {
-                if (!event.repeat) toggleWindowMode();
+                if (!event.repeat)
+                    toggleWindowMode();
                 return EventResult::handled();
             }
             return EventResult::byDefault();
         case EventType::SysChar:
-            if (event.key == 13) return EventResult::handled();  // no beep for Alt+Enter
+            if (event.key == 13)
+                return EventResult::handled();  // no beep for Alt+Enter
             return EventResult::byDefault();
         case EventType::Timer:
             timerTick();
@@ -102,7 +107,8 @@ void App::timerTick() {
     if (!automationQuitDone) {
         if (!automationQuitAt) {
             const std::optional<std::uint32_t> after = platform::automationQuitAfterMs();
-            if (after) automationQuitAt = now + *after;
+            if (after)
+                automationQuitAt = now + *after;
         }
         if (automationQuitAt && static_cast<std::int32_t>(now - *automationQuitAt) >= 0) {
             automationQuitDone = true;
@@ -110,7 +116,8 @@ void App::timerTick() {
             return;
         }
     }
-    if (runAutomationScript()) return;
+    if (runAutomationScript())
+        return;
 #endif
     updateScreenTimers(now);
     captureMouseForMouselook();
@@ -146,19 +153,23 @@ void App::updateScreenTimers(std::uint32_t now) {
     const std::uint32_t elapsed = now - screenEnteredAt;
     switch (screen) {
         case ScreenId::PelmoraSplash:
-            if (elapsed > 2200) setScreen(ScreenId::IntroText, true);
+            if (elapsed > 2200)
+                setScreen(ScreenId::IntroText, true);
             break;
         case ScreenId::IntroText:
-            if (elapsed > 6500) setScreen(ScreenId::Title, true);
+            if (elapsed > 6500)
+                setScreen(ScreenId::Title, true);
             break;
         case ScreenId::ContractAcceptedMessage:
-            if (elapsed > 2500) setScreen(ScreenId::MainMenu, true);
+            if (elapsed > 2500)
+                setScreen(ScreenId::MainMenu, true);
             break;
         case ScreenId::MechLabMenu:
             mechLabAmbient.update(now);
             break;
         case ScreenId::TravelRoutePreview:
-            if (elapsed > 1000) setScreen(ScreenId::TravelAnimation, true);
+            if (elapsed > 1000)
+                setScreen(ScreenId::TravelAnimation, true);
             break;
         case ScreenId::TravelAnimation:
             if (elapsed >= 3680) {
@@ -168,7 +179,8 @@ void App::updateScreenTimers(std::uint32_t now) {
                     setScreen(ScreenId::MissionBattleStub, true);
                 } else {
                     completeTravel();
-                    if (!runArrivalEncounters()) setScreen(ScreenId::MainMenu, true);
+                    if (!runArrivalEncounters())
+                        setScreen(ScreenId::MainMenu, true);
                 }
             }
             break;

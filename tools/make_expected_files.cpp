@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             text += std::string(row.name) + " " + std::to_string(*size) + " " + sha256File(file);
-            if (std::string(row.name) == "QZ_MAIN.EXE" && !secondMain.empty()) text += " " + secondMain;
+            if (std::string(row.name) == "QZ_MAIN.EXE" && !secondMain.empty())
+                text += " " + secondMain;
             text += "\n";
         }
         std::ofstream out(output, std::ios::binary | std::ios::trunc);

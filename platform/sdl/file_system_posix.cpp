@@ -12,10 +12,12 @@ namespace platform {
 namespace {
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
     return true;
 }
@@ -34,14 +36,18 @@ void syncFolderOf(const std::filesystem::path& file) {
 std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name) {
     std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
-    if (std::filesystem::path(std::string(name)).has_parent_path()) return exact;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec)))
+        return exact;
+    if (std::filesystem::path(std::string(name)).has_parent_path())
+        return exact;
     std::vector<std::string> matches;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().native();
-        if (equalsIgnoringAsciiCase(entry, name)) matches.push_back(std::move(entry));
+        if (equalsIgnoringAsciiCase(entry, name))
+            matches.push_back(std::move(entry));
     }
-    if (matches.empty()) return exact;
+    if (matches.empty())
+        return exact;
     return folder / *std::min_element(matches.begin(), matches.end());
 }
 

@@ -40,9 +40,13 @@ struct SdlHost::State {
 
 namespace {
 
-std::string narrow(WideStringView text) { return utf16ToUtf8(text).value_or(std::string()); }
+std::string narrow(WideStringView text) {
+    return utf16ToUtf8(text).value_or(std::string());
+}
 
-WindowHandle handleOf(SDL_Window* window) { return static_cast<WindowHandle>(window); }
+WindowHandle handleOf(SDL_Window* window) {
+    return static_cast<WindowHandle>(window);
+}
 
 }  // namespace
 
@@ -53,7 +57,8 @@ SdlHost::~SdlHost() {
         state_->sink = nullptr;
         destroyWindow(handleOf(state_->window));
     }
-    if (state_->videoStarted) SDL_Quit();
+    if (state_->videoStarted)
+        SDL_Quit();
 }
 
 void SdlHost::makeDpiAware() {}
@@ -63,7 +68,8 @@ std::filesystem::path SdlHost::executableDirectory() {
     std::string buffer(260, '\0');
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length <= 0) return currentDirectory();
+        if (length <= 0)
+            return currentDirectory();
         if (static_cast<std::size_t>(length) + 2 <= buffer.size()) {
             buffer.resize(static_cast<std::size_t>(length));
             return std::filesystem::path(buffer).parent_path();
@@ -78,13 +84,15 @@ std::filesystem::path SdlHost::currentDirectory() {
     return ec ? std::filesystem::path(".") : current;
 }
 
-std::uint32_t SdlHost::processId() { return static_cast<std::uint32_t>(::getpid()); }
+std::uint32_t SdlHost::processId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
 
 std::uint32_t SdlHost::tickCount() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                             static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    const std::uint64_t ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
 }
 
@@ -102,7 +110,8 @@ LocalTime SdlHost::localTime() {
 }
 
 void SdlHost::showErrorBox(WideStringView title, WideStringView text) {
-    if (answerMessageBoxForAutomation(title, text)) return;
+    if (answerMessageBoxForAutomation(title, text))
+        return;
     const std::string t = narrow(title);
     const std::string m = narrow(text);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), state_->window) != 0) {
@@ -121,7 +130,8 @@ bool SdlHost::attachStandardOutput(WideStringView consoleTitle) {
 }
 
 void SdlHost::writeStandardOutput(WideStringView line) {
-    if (!state_->standardOutput) return;
+    if (!state_->standardOutput)
+        return;
     const std::string text = narrow(line);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputs("\r\n", stdout);
@@ -133,18 +143,22 @@ RegisterResult SdlHost::registerMainWindowClass(WideStringView className, int) {
                                                                 : RegisterResult::AlreadyExists;
 }
 
-WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView title, std::int32_t clientWidth,
-                                       std::int32_t clientHeight, WindowEventSink* sink) {
-    if (state_->classes.count(WideString(className)) == 0 || state_->window != nullptr) return nullptr;
+WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView title,
+                                       std::int32_t clientWidth, std::int32_t clientHeight,
+                                       WindowEventSink* sink) {
+    if (state_->classes.count(WideString(className)) == 0 || state_->window != nullptr)
+        return nullptr;
     if (!state_->videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return nullptr;
         state_->videoStarted = true;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(narrow(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          clientWidth, clientHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return nullptr;
+    SDL_Window* window =
+        SDL_CreateWindow(narrow(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
+                         clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr)
+        return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         SDL_DestroyWindow(window);
@@ -163,7 +177,8 @@ WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView 
     WindowEvent created;
     created.type = EventType::Create;
     created.window = handleOf(window);
-    if (state_->sink != nullptr) state_->sink->windowProc(created);
+    if (state_->sink != nullptr)
+        state_->sink->windowProc(created);
     return handleOf(window);
 }
 
@@ -175,7 +190,8 @@ void SdlHost::showWindow(WindowHandle window, int) {
 }
 
 void SdlHost::updateWindow(WindowHandle window) {
-    if (state_->sink == nullptr) return;
+    if (state_->sink == nullptr)
+        return;
     WindowEvent paint;
     paint.type = EventType::Paint;
     paint.window = window;
@@ -189,18 +205,23 @@ bool SdlHost::startTimer(WindowHandle, std::uint32_t, std::uint32_t periodMs) {
     return true;
 }
 
-void SdlHost::invalidate(WindowHandle) { state_->dirty = true; }
+void SdlHost::invalidate(WindowHandle) {
+    state_->dirty = true;
+}
 
 void SdlHost::destroyWindow(WindowHandle window) {
-    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window) return;
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window)
+        return;
     WindowEvent destroyed;
     destroyed.type = EventType::Destroy;
     destroyed.window = window;
     WindowEventSink* sink = state_->sink;
     state_->timerPeriod = 0;
-    if (sink != nullptr) sink->windowProc(destroyed);
+    if (sink != nullptr)
+        sink->windowProc(destroyed);
     SDL_GL_MakeCurrent(state_->window, state_->context);
-    if (state_->texture != 0) glDeleteTextures(1, &state_->texture);
+    if (state_->texture != 0)
+        glDeleteTextures(1, &state_->texture);
     state_->texture = 0;
     SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(state_->window);
@@ -211,8 +232,10 @@ void SdlHost::destroyWindow(WindowHandle window) {
 
 ClientSize SdlHost::clientSize(WindowHandle window) {
     ClientSize size;
-    if (window == nullptr) return size;
-    if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_MINIMIZED) != 0) return size;
+    if (window == nullptr)
+        return size;
+    if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_MINIMIZED) != 0)
+        return size;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &size.width, &size.height);
     return size;
 }
@@ -226,7 +249,8 @@ void drawScaledTexture(GLuint texture, const ClientSize& size, const PixelRect& 
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!drawFrame || layout.width <= 0 || layout.height <= 0) return;
+    if (!drawFrame || layout.width <= 0 || layout.height <= 0)
+        return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, size.width, size.height, 0.0, -1.0, 1.0);
@@ -251,7 +275,8 @@ void drawScaledTexture(GLuint texture, const ClientSize& size, const PixelRect& 
 
 void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, const PixelRect& layout,
                          const FramePixels& frame) {
-    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window) return;
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window)
+        return;
     const ClientSize size = clientSize(window);
     SDL_GL_MakeCurrent(state_->window, state_->context);
     const bool drawFrame = layout.width > 0 && layout.height > 0 && frame.pixels != nullptr;
@@ -271,9 +296,11 @@ void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, con
 
 std::vector<std::uint32_t> SdlHost::readBackClient(WindowHandle window, ClientSize& size) {
     size = ClientSize{};
-    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window || !state_->painted) return {};
+    if (window == nullptr || static_cast<SDL_Window*>(window) != state_->window || !state_->painted)
+        return {};
     size = clientSize(window);
-    if (size.width <= 0 || size.height <= 0) return {};
+    if (size.width <= 0 || size.height <= 0)
+        return {};
     // The front buffer is not readable everywhere (not with the off-screen driver): the last paint is
     // drawn again, from the texture it uploaded, into the back buffer and read there, unswapped.
     SDL_GL_MakeCurrent(state_->window, state_->context);
@@ -284,46 +311,65 @@ std::vector<std::uint32_t> SdlHost::readBackClient(WindowHandle window, ClientSi
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (glGetError() != GL_NO_ERROR) return {};
+    if (glGetError() != GL_NO_ERROR)
+        return {};
     std::vector<std::uint32_t> pixels(w * h);
     for (std::size_t y = 0; y < h; ++y) {
-        for (std::size_t x = 0; x < w; ++x) pixels[y * w + x] = bottomUp[(h - 1 - y) * w + x] | 0xFF000000u;
+        for (std::size_t x = 0; x < w; ++x)
+            pixels[y * w + x] = bottomUp[(h - 1 - y) * w + x] | 0xFF000000u;
     }
     return pixels;
 }
 
 namespace {
-SDL_Window* sdlWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* sdlWindow(WindowHandle window) {
+    return static_cast<SDL_Window*>(window);
+}
 bool hasFlag(WindowHandle window, Uint32 flag) {
     return window != nullptr && (SDL_GetWindowFlags(sdlWindow(window)) & flag) != 0;
 }
-PixelRect rectOf(const SDL_Rect& r) { return PixelRect{r.x, r.y, r.w, r.h}; }
+PixelRect rectOf(const SDL_Rect& r) {
+    return PixelRect{r.x, r.y, r.w, r.h};
+}
 }  // namespace
 
-bool SdlHost::windowVisible(WindowHandle window) { return hasFlag(window, SDL_WINDOW_SHOWN); }
+bool SdlHost::windowVisible(WindowHandle window) {
+    return hasFlag(window, SDL_WINDOW_SHOWN);
+}
 
-bool SdlHost::windowMinimized(WindowHandle window) { return hasFlag(window, SDL_WINDOW_MINIMIZED); }
+bool SdlHost::windowMinimized(WindowHandle window) {
+    return hasFlag(window, SDL_WINDOW_MINIMIZED);
+}
 
-bool SdlHost::windowMaximized(WindowHandle window) { return hasFlag(window, SDL_WINDOW_MAXIMIZED); }
+bool SdlHost::windowMaximized(WindowHandle window) {
+    return hasFlag(window, SDL_WINDOW_MAXIMIZED);
+}
 
-void SdlHost::restoreWindow(WindowHandle window) { SDL_RestoreWindow(sdlWindow(window)); }
+void SdlHost::restoreWindow(WindowHandle window) {
+    SDL_RestoreWindow(sdlWindow(window));
+}
 
-bool SdlHost::isForegroundRoot(WindowHandle window) { return hasFlag(window, SDL_WINDOW_INPUT_FOCUS); }
+bool SdlHost::isForegroundRoot(WindowHandle window) {
+    return hasFlag(window, SDL_WINDOW_INPUT_FOCUS);
+}
 
 MonitorArea SdlHost::nearestMonitor(WindowHandle window) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow(window)));
     SDL_Rect full{0, 0, 1280, 1000};
     SDL_GetDisplayBounds(display, &full);
     SDL_Rect work = full;
-    if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = full;
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0)
+        work = full;
     return MonitorArea{rectOf(full), rectOf(work)};
 }
 
 ClientSize SdlHost::outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
                                        std::int32_t clientHeight) {
-    if (fullscreen) return ClientSize{clientWidth, clientHeight};
+    if (fullscreen)
+        return ClientSize{clientWidth, clientHeight};
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (SDL_GetWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     return ClientSize{clientWidth + left + right, clientHeight + top + bottom};
 }
 
@@ -334,16 +380,22 @@ void SdlHost::setWindowFrame(WindowHandle window, bool fullscreen, const PixelRe
     } else {
         SDL_SetWindowFullscreen(w, 0);
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-        SDL_SetWindowSize(w, std::max(1, outer.width - left - right), std::max(1, outer.height - top - bottom));
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        SDL_SetWindowSize(w, std::max(1, outer.width - left - right),
+                          std::max(1, outer.height - top - bottom));
         SDL_SetWindowPosition(w, outer.x + left, outer.y + top);
     }
     state_->dirty = true;
 }
 
-bool SdlHost::registerRawMouse(WindowHandle) { return SDL_SetRelativeMouseMode(SDL_TRUE) == 0; }
+bool SdlHost::registerRawMouse(WindowHandle) {
+    return SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+}
 
-void SdlHost::unregisterRawMouse() { SDL_SetRelativeMouseMode(SDL_FALSE); }
+void SdlHost::unregisterRawMouse() {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+}
 
 bool SdlHost::confineCursorToClient(WindowHandle window) {
     SDL_SetWindowGrab(sdlWindow(window), SDL_TRUE);
@@ -351,10 +403,13 @@ bool SdlHost::confineCursorToClient(WindowHandle window) {
 }
 
 void SdlHost::freeCursor() {
-    if (state_->window != nullptr) SDL_SetWindowGrab(state_->window, SDL_FALSE);
+    if (state_->window != nullptr)
+        SDL_SetWindowGrab(state_->window, SDL_FALSE);
 }
 
-void SdlHost::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlHost::setCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 ClientSize SdlHost::desktopSize(bool) {
     SDL_Rect full{0, 0, 0, 0};
@@ -363,7 +418,8 @@ ClientSize SdlHost::desktopSize(bool) {
 }
 
 void SdlHost::detach(WindowEventSink* sink) {
-    if (state_->sink == sink) state_->sink = nullptr;
+    if (state_->sink == sink)
+        state_->sink = nullptr;
 }
 
 void SdlHost::postQuit(int exitCode) {
@@ -373,7 +429,8 @@ void SdlHost::postQuit(int exitCode) {
 
 int SdlHost::runMessageLoop() {
     auto deliver = [this](WindowEvent event) -> EventResult {
-        if (state_->sink == nullptr) return EventResult::byDefault();
+        if (state_->sink == nullptr)
+            return EventResult::byDefault();
         event.window = handleOf(state_->window);
         return state_->sink->windowProc(event);
     };
@@ -389,12 +446,15 @@ int SdlHost::runMessageLoop() {
                 for (const WindowEvent& event : translateSdlEvent(sdl)) {
                     const EventResult result = deliver(event);
                     // The default handling of a close request destroys the window.
-                    if (event.type == EventType::Close && result.useDefault) destroyWindow(handleOf(state_->window));
-                    if (state_->quit) break;
+                    if (event.type == EventType::Close && result.useDefault)
+                        destroyWindow(handleOf(state_->window));
+                    if (state_->quit)
+                        break;
                 }
             } while (!state_->quit && SDL_PollEvent(&sdl) == 1);
         }
-        if (state_->quit) break;
+        if (state_->quit)
+            break;
         if (state_->timerPeriod != 0 && static_cast<std::int32_t>(tickCount() - state_->nextTimer) >= 0) {
             // Timer messages merge when a tick takes long: the next one sees a larger elapsed time.
             state_->nextTimer = tickCount() + state_->timerPeriod;
@@ -403,8 +463,10 @@ int SdlHost::runMessageLoop() {
             timer.timerId = 1;
             deliver(timer);
         }
-        if (state_->dirty && state_->window != nullptr && !state_->quit) updateWindow(handleOf(state_->window));
-        if (state_->window == nullptr && !state_->quit) break;
+        if (state_->dirty && state_->window != nullptr && !state_->quit)
+            updateWindow(handleOf(state_->window));
+        if (state_->window == nullptr && !state_->quit)
+            break;
     }
     return state_->quitCode;
 }

@@ -9,7 +9,7 @@
 namespace platform {
 
 class SdlHost final : public Host {
-public:
+  public:
     SdlHost();
     ~SdlHost() override;
 
@@ -54,7 +54,7 @@ public:
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

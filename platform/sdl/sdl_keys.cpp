@@ -6,47 +6,91 @@
 namespace platform {
 
 std::uint32_t virtualKeyFromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<std::uint32_t>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<std::uint32_t>('0' + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + static_cast<std::uint32_t>(k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return key::Numpad0 + 1 + static_cast<std::uint32_t>(k - SDLK_KP_1);
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<std::uint32_t>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<std::uint32_t>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return key::F1 + static_cast<std::uint32_t>(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return key::Numpad0 + 1 + static_cast<std::uint32_t>(k - SDLK_KP_1);
     switch (k) {
-        case SDLK_BACKSPACE: return key::Back;
-        case SDLK_TAB: return key::Tab;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return key::Return;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return key::Shift;
-        case SDLK_LCTRL: case SDLK_RCTRL: return key::Control;
-        case SDLK_LALT: case SDLK_RALT: return key::Menu;
-        case SDLK_ESCAPE: return key::Escape;
-        case SDLK_SPACE: return key::Space;
-        case SDLK_PAGEUP: return key::Prior;
-        case SDLK_PAGEDOWN: return key::Next;
-        case SDLK_END: return key::End;
-        case SDLK_HOME: return key::Home;
-        case SDLK_LEFT: return key::Left;
-        case SDLK_UP: return key::Up;
-        case SDLK_RIGHT: return key::Right;
-        case SDLK_DOWN: return key::Down;
-        case SDLK_INSERT: return key::Insert;
-        case SDLK_DELETE: return key::Delete;
-        case SDLK_KP_0: return key::Numpad0;
-        case SDLK_KP_MULTIPLY: return key::Multiply;
-        case SDLK_KP_PLUS: return key::Add;
-        case SDLK_KP_MINUS: return key::Subtract;
-        case SDLK_KP_PERIOD: return key::Decimal;
-        case SDLK_KP_DIVIDE: return key::Divide;
-        case SDLK_SEMICOLON: return key::Oem1;
-        case SDLK_EQUALS: return key::OemPlus;
-        case SDLK_COMMA: return key::OemComma;
-        case SDLK_MINUS: return key::OemMinus;
-        case SDLK_PERIOD: return key::OemPeriod;
-        case SDLK_SLASH: return key::Oem2;
-        case SDLK_BACKQUOTE: return key::Oem3;
-        case SDLK_LEFTBRACKET: return key::Oem4;
-        case SDLK_BACKSLASH: return key::Oem5;
-        case SDLK_RIGHTBRACKET: return key::Oem6;
-        case SDLK_QUOTE: return key::Oem7;
-        default: return 0;
+        case SDLK_BACKSPACE:
+            return key::Back;
+        case SDLK_TAB:
+            return key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return key::Return;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return key::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return key::Control;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return key::Menu;
+        case SDLK_ESCAPE:
+            return key::Escape;
+        case SDLK_SPACE:
+            return key::Space;
+        case SDLK_PAGEUP:
+            return key::Prior;
+        case SDLK_PAGEDOWN:
+            return key::Next;
+        case SDLK_END:
+            return key::End;
+        case SDLK_HOME:
+            return key::Home;
+        case SDLK_LEFT:
+            return key::Left;
+        case SDLK_UP:
+            return key::Up;
+        case SDLK_RIGHT:
+            return key::Right;
+        case SDLK_DOWN:
+            return key::Down;
+        case SDLK_INSERT:
+            return key::Insert;
+        case SDLK_DELETE:
+            return key::Delete;
+        case SDLK_KP_0:
+            return key::Numpad0;
+        case SDLK_KP_MULTIPLY:
+            return key::Multiply;
+        case SDLK_KP_PLUS:
+            return key::Add;
+        case SDLK_KP_MINUS:
+            return key::Subtract;
+        case SDLK_KP_PERIOD:
+            return key::Decimal;
+        case SDLK_KP_DIVIDE:
+            return key::Divide;
+        case SDLK_SEMICOLON:
+            return key::Oem1;
+        case SDLK_EQUALS:
+            return key::OemPlus;
+        case SDLK_COMMA:
+            return key::OemComma;
+        case SDLK_MINUS:
+            return key::OemMinus;
+        case SDLK_PERIOD:
+            return key::OemPeriod;
+        case SDLK_SLASH:
+            return key::Oem2;
+        case SDLK_BACKQUOTE:
+            return key::Oem3;
+        case SDLK_LEFTBRACKET:
+            return key::Oem4;
+        case SDLK_BACKSLASH:
+            return key::Oem5;
+        case SDLK_RIGHTBRACKET:
+            return key::Oem6;
+        case SDLK_QUOTE:
+            return key::Oem7;
+        default:
+            return 0;
     }
 }
 
@@ -60,20 +104,36 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
             break;
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: event.type = EventType::Close; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: event.type = EventType::Size; break;
-                case SDL_WINDOWEVENT_MOVED: event.type = EventType::Move; break;
-                case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::Paint; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::ActivateApp, event.active = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::ActivateApp, event.active = false; break;
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: event.type = EventType::DisplayChange; break;
-                default: return out;
+                case SDL_WINDOWEVENT_CLOSE:
+                    event.type = EventType::Close;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    event.type = EventType::Size;
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    event.type = EventType::Move;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    event.type = EventType::Paint;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    event.type = EventType::ActivateApp, event.active = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    event.type = EventType::ActivateApp, event.active = false;
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    event.type = EventType::DisplayChange;
+                    break;
+                default:
+                    return out;
             }
             out.push_back(event);
             break;
         case SDL_KEYDOWN: {
             const std::uint32_t vk = virtualKeyFromSdl(sdl.key.keysym.sym);
-            if (vk == 0) break;
+            if (vk == 0)
+                break;
             const bool alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
             event.type = alt ? EventType::SysKeyDown : EventType::KeyDown;
             event.key = vk;
@@ -114,7 +174,8 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT) break;
+            if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT)
+                break;
             if (SDL_GetRelativeMouseMode() == SDL_TRUE) {
                 // Windows reports the buttons in the raw mouse records as well.
                 WindowEvent raw;
@@ -128,8 +189,10 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
                 raw.raw.rightUp = !left && !down;
                 out.push_back(raw);
             }
-            if (sdl.type == SDL_MOUSEBUTTONUP) break;
-            event.type = sdl.button.button == SDL_BUTTON_LEFT ? EventType::LeftButtonDown : EventType::RightButtonDown;
+            if (sdl.type == SDL_MOUSEBUTTONUP)
+                break;
+            event.type =
+                sdl.button.button == SDL_BUTTON_LEFT ? EventType::LeftButtonDown : EventType::RightButtonDown;
             event.x = static_cast<std::int16_t>(sdl.button.x);
             event.y = static_cast<std::int16_t>(sdl.button.y);
             out.push_back(event);

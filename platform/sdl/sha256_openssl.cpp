@@ -9,7 +9,8 @@ namespace platform {
 struct Sha256::Impl {
     EVP_MD_CTX* context = nullptr;
     ~Impl() {
-        if (context != nullptr) EVP_MD_CTX_free(context);
+        if (context != nullptr)
+            EVP_MD_CTX_free(context);
     }
 };
 
@@ -23,7 +24,8 @@ Sha256::Sha256() : impl_(std::make_unique<Impl>()) {
 Sha256::~Sha256() = default;
 
 void Sha256::update(const std::uint8_t* data, std::size_t length) {
-    if (EVP_DigestUpdate(impl_->context, data, length) != 1) throw std::runtime_error(kSha256ServiceFailed);
+    if (EVP_DigestUpdate(impl_->context, data, length) != 1)
+        throw std::runtime_error(kSha256ServiceFailed);
 }
 
 std::array<std::uint8_t, 32> Sha256::finish() {

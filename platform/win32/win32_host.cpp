@@ -25,25 +25,49 @@ struct Win32Host::State {
 
 namespace {
 
-std::wstring wide(WideStringView text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(WideStringView text) {
+    return std::wstring(text.begin(), text.end());
+}
 
-bool validHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+bool validHandle(HANDLE h) {
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
 
 WindowEvent translate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& known) {
     WindowEvent event;
     event.window = hwnd;
     known = true;
     switch (message) {
-        case WM_CREATE: event.type = EventType::Create; break;
-        case WM_DESTROY: event.type = EventType::Destroy; break;
-        case WM_MOVE: event.type = EventType::Move; break;
-        case WM_SIZE: event.type = EventType::Size; break;
-        case WM_PAINT: event.type = EventType::Paint; break;
-        case WM_ERASEBKGND: event.type = EventType::EraseBackground; break;
-        case WM_ACTIVATEAPP: event.type = EventType::ActivateApp, event.active = wParam != 0; break;
-        case WM_SETCURSOR: event.type = EventType::SetCursor, event.hitClient = LOWORD(lParam) == HTCLIENT; break;
-        case WM_DISPLAYCHANGE: event.type = EventType::DisplayChange; break;
-        case WM_DPICHANGED: event.type = EventType::DpiChanged; break;
+        case WM_CREATE:
+            event.type = EventType::Create;
+            break;
+        case WM_DESTROY:
+            event.type = EventType::Destroy;
+            break;
+        case WM_MOVE:
+            event.type = EventType::Move;
+            break;
+        case WM_SIZE:
+            event.type = EventType::Size;
+            break;
+        case WM_PAINT:
+            event.type = EventType::Paint;
+            break;
+        case WM_ERASEBKGND:
+            event.type = EventType::EraseBackground;
+            break;
+        case WM_ACTIVATEAPP:
+            event.type = EventType::ActivateApp, event.active = wParam != 0;
+            break;
+        case WM_SETCURSOR:
+            event.type = EventType::SetCursor, event.hitClient = LOWORD(lParam) == HTCLIENT;
+            break;
+        case WM_DISPLAYCHANGE:
+            event.type = EventType::DisplayChange;
+            break;
+        case WM_DPICHANGED:
+            event.type = EventType::DpiChanged;
+            break;
         case WM_INPUT: {
             event.type = EventType::RawInput;
             RAWINPUT record{};
@@ -77,15 +101,33 @@ WindowEvent translate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, boo
             event.altDown = (lParam & (1L << 29)) != 0;
             event.repeat = (lParam & (1L << 30)) != 0;
             break;
-        case WM_SYSCHAR: event.type = EventType::SysChar, event.key = static_cast<std::uint32_t>(wParam); break;
-        case WM_TIMER: event.type = EventType::Timer, event.timerId = static_cast<std::uint32_t>(wParam); break;
-        case WM_MOUSEMOVE: event.type = EventType::MouseMove; break;
-        case WM_LBUTTONDOWN: event.type = EventType::LeftButtonDown; break;
-        case WM_RBUTTONDOWN: event.type = EventType::RightButtonDown; break;
-        case WM_ENTERSIZEMOVE: event.type = EventType::EnterSizeMove; break;
-        case WM_EXITSIZEMOVE: event.type = EventType::ExitSizeMove; break;
-        case WM_CLOSE: event.type = EventType::Close; break;
-        default: known = false; break;
+        case WM_SYSCHAR:
+            event.type = EventType::SysChar, event.key = static_cast<std::uint32_t>(wParam);
+            break;
+        case WM_TIMER:
+            event.type = EventType::Timer, event.timerId = static_cast<std::uint32_t>(wParam);
+            break;
+        case WM_MOUSEMOVE:
+            event.type = EventType::MouseMove;
+            break;
+        case WM_LBUTTONDOWN:
+            event.type = EventType::LeftButtonDown;
+            break;
+        case WM_RBUTTONDOWN:
+            event.type = EventType::RightButtonDown;
+            break;
+        case WM_ENTERSIZEMOVE:
+            event.type = EventType::EnterSizeMove;
+            break;
+        case WM_EXITSIZEMOVE:
+            event.type = EventType::ExitSizeMove;
+            break;
+        case WM_CLOSE:
+            event.type = EventType::Close;
+            break;
+        default:
+            known = false;
+            break;
     }
     if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         event.x = GET_X_LPARAM(lParam);
@@ -100,11 +142,14 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* state = reinterpret_cast<Win32Host::State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (state == nullptr || state->sink == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (state == nullptr || state->sink == nullptr)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     bool known = false;
     const WindowEvent event = translate(hwnd, message, wParam, lParam, known);
-    if (!known) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_PAINT) state->painted = false;
+    if (!known)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT)
+        state->painted = false;
     EventResult result;
     try {
         result = state->sink->windowProc(event);
@@ -115,9 +160,12 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         PostQuitMessage(1);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    if (message == WM_PAINT && !state->painted) ValidateRect(hwnd, nullptr);
-    if (message == WM_SETCURSOR && !result.useDefault) SetCursor(nullptr);
-    if (result.useDefault) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT && !state->painted)
+        ValidateRect(hwnd, nullptr);
+    if (message == WM_SETCURSOR && !result.useDefault)
+        SetCursor(nullptr);
+    if (result.useDefault)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     return static_cast<LRESULT>(result.value);
 }
 
@@ -129,17 +177,20 @@ Win32Host::Win32Host(void* instance) : state_(std::make_unique<State>()) {
 
 Win32Host::~Win32Host() {
     state_->sink = nullptr;
-    if (state_->window != nullptr && IsWindow(state_->window)) DestroyWindow(state_->window);
+    if (state_->window != nullptr && IsWindow(state_->window))
+        DestroyWindow(state_->window);
 }
 
 void Win32Host::makeDpiAware() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr) return;
+    if (user32 == nullptr)
+        return;
     auto set = reinterpret_cast<SetContext>(
         reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-    if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)));
+    if (set != nullptr)
+        set(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)));
 }
 
 std::filesystem::path Win32Host::executableDirectory() {
@@ -147,7 +198,8 @@ std::filesystem::path Win32Host::executableDirectory() {
     std::wstring buffer(260, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return currentDirectory();
+        if (length == 0)
+            return currentDirectory();
         if (static_cast<std::size_t>(length) + 2 <= buffer.size()) {
             buffer.resize(length);
             return std::filesystem::path(buffer).parent_path();
@@ -164,9 +216,13 @@ std::filesystem::path Win32Host::currentDirectory() {
     return std::filesystem::path(buffer);
 }
 
-std::uint32_t Win32Host::processId() { return GetCurrentProcessId(); }
+std::uint32_t Win32Host::processId() {
+    return GetCurrentProcessId();
+}
 
-std::uint32_t Win32Host::tickCount() { return GetTickCount(); }
+std::uint32_t Win32Host::tickCount() {
+    return GetTickCount();
+}
 
 LocalTime Win32Host::localTime() {
     SYSTEMTIME now{};
@@ -175,20 +231,23 @@ LocalTime Win32Host::localTime() {
 }
 
 void Win32Host::showErrorBox(WideStringView title, WideStringView text) {
-    if (answerMessageBoxForAutomation(title, text)) return;
+    if (answerMessageBoxForAutomation(title, text))
+        return;
     MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_ICONERROR | MB_OK);
 }
 
 bool Win32Host::attachStandardOutput(WideStringView consoleTitle) {
     state_->standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!validHandle(state_->standardOutput)) return false;
+    if (!validHandle(state_->standardOutput))
+        return false;
     SetConsoleTitleW(wide(consoleTitle).c_str());
     SetConsoleTextAttribute(state_->standardOutput, FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE);
     return true;
 }
 
 void Win32Host::writeStandardOutput(WideStringView line) {
-    if (!validHandle(state_->standardOutput)) return;
+    if (!validHandle(state_->standardOutput))
+        return;
     const std::wstring text = wide(line) + L"\r\n";
     DWORD written = 0;
     WriteConsoleW(state_->standardOutput, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -201,25 +260,29 @@ RegisterResult Win32Host::registerMainWindowClass(WideStringView className, int 
     windowClass.style = 0;
     windowClass.lpfnWndProc = mainWindowProc;
     windowClass.hInstance = state_->instance;
-    windowClass.hIcon = static_cast<HICON>(
-        LoadImageW(state_->instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(state_->instance, MAKEINTRESOURCEW(iconResource),
+                                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = nullptr;
     windowClass.lpszClassName = name.c_str();
-    if (RegisterClassExW(&windowClass) != 0) return RegisterResult::Registered;
-    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? RegisterResult::AlreadyExists : RegisterResult::Failed;
+    if (RegisterClassExW(&windowClass) != 0)
+        return RegisterResult::Registered;
+    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? RegisterResult::AlreadyExists
+                                                        : RegisterResult::Failed;
 }
 
-WindowHandle Win32Host::createMainWindow(WideStringView className, WideStringView title, std::int32_t clientWidth,
-                                         std::int32_t clientHeight, WindowEventSink* sink) {
+WindowHandle Win32Host::createMainWindow(WideStringView className, WideStringView title,
+                                         std::int32_t clientWidth, std::int32_t clientHeight,
+                                         WindowEventSink* sink) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT rect{0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&rect, style, FALSE);
     state_->sink = sink;
     HWND window = CreateWindowExW(0, wide(className).c_str(), wide(title).c_str(), style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                  state_->instance, state_.get());
-    if (state_->pending) std::rethrow_exception(std::exchange(state_->pending, nullptr));
+                                  CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
+                                  nullptr, state_->instance, state_.get());
+    if (state_->pending)
+        std::rethrow_exception(std::exchange(state_->pending, nullptr));
     if (window == nullptr) {
         state_->sink = nullptr;
         return nullptr;
@@ -231,32 +294,42 @@ WindowHandle Win32Host::createMainWindow(WideStringView className, WideStringVie
 void Win32Host::setSmallIcon(WindowHandle window, int iconResource) {
     HANDLE icon = LoadImageW(state_->instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    if (icon != nullptr) SendMessageW(static_cast<HWND>(window), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (icon != nullptr)
+        SendMessageW(static_cast<HWND>(window), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
-void Win32Host::showWindow(WindowHandle window, int showCommand) { ShowWindow(static_cast<HWND>(window), showCommand); }
+void Win32Host::showWindow(WindowHandle window, int showCommand) {
+    ShowWindow(static_cast<HWND>(window), showCommand);
+}
 
-void Win32Host::updateWindow(WindowHandle window) { UpdateWindow(static_cast<HWND>(window)); }
+void Win32Host::updateWindow(WindowHandle window) {
+    UpdateWindow(static_cast<HWND>(window));
+}
 
 bool Win32Host::startTimer(WindowHandle window, std::uint32_t id, std::uint32_t periodMs) {
     return SetTimer(static_cast<HWND>(window), id, periodMs, nullptr) != 0;
 }
 
-void Win32Host::invalidate(WindowHandle window) { InvalidateRect(static_cast<HWND>(window), nullptr, FALSE); }
+void Win32Host::invalidate(WindowHandle window) {
+    InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+}
 
 void Win32Host::destroyWindow(WindowHandle window) {
-    if (window != nullptr) DestroyWindow(static_cast<HWND>(window));
-    if (static_cast<HWND>(window) == state_->window) state_->window = nullptr;
+    if (window != nullptr)
+        DestroyWindow(static_cast<HWND>(window));
+    if (static_cast<HWND>(window) == state_->window)
+        state_->window = nullptr;
 }
 
 ClientSize Win32Host::clientSize(WindowHandle window) {
     RECT rect{};
-    if (window == nullptr || !GetClientRect(static_cast<HWND>(window), &rect)) return ClientSize{};
+    if (window == nullptr || !GetClientRect(static_cast<HWND>(window), &rect))
+        return ClientSize{};
     return ClientSize{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-void Win32Host::paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars, const PixelRect& layout,
-                           const FramePixels& frame) {
+void Win32Host::paintFrame(WindowHandle window, const std::vector<PixelRect>& blackBars,
+                           const PixelRect& layout, const FramePixels& frame) {
     HWND hwnd = static_cast<HWND>(window);
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(hwnd, &paint);
@@ -283,11 +356,13 @@ void Win32Host::paintFrame(WindowHandle window, const std::vector<PixelRect>& bl
 
 std::vector<std::uint32_t> Win32Host::readBackClient(WindowHandle window, ClientSize& size) {
     size = clientSize(window);
-    if (size.width <= 0 || size.height <= 0) return {};
+    if (size.width <= 0 || size.height <= 0)
+        return {};
     HWND hwnd = static_cast<HWND>(window);
     std::vector<std::uint32_t> pixels;
     HDC windowDc = GetDC(hwnd);
-    if (windowDc == nullptr) return pixels;
+    if (windowDc == nullptr)
+        return pixels;
     HDC memoryDc = CreateCompatibleDC(windowDc);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -297,30 +372,43 @@ std::vector<std::uint32_t> Win32Host::readBackClient(WindowHandle window, Client
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = memoryDc != nullptr ? CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    HBITMAP bitmap =
+        memoryDc != nullptr ? CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
     if (bitmap != nullptr && bits != nullptr) {
         HGDIOBJ previous = SelectObject(memoryDc, bitmap);
         if (BitBlt(memoryDc, 0, 0, size.width, size.height, windowDc, 0, 0, SRCCOPY)) {
             GdiFlush();
             const auto* source = static_cast<const std::uint32_t*>(bits);
-            pixels.assign(source, source + static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-            for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;  // the DIB's top byte is unused
+            pixels.assign(source, source + static_cast<std::size_t>(size.width) *
+                                               static_cast<std::size_t>(size.height));
+            for (std::uint32_t& pixel : pixels)
+                pixel |= 0xFF000000u;  // the DIB's top byte is unused
         }
         SelectObject(memoryDc, previous);
     }
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (memoryDc != nullptr) DeleteDC(memoryDc);
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+    if (memoryDc != nullptr)
+        DeleteDC(memoryDc);
     ReleaseDC(hwnd, windowDc);
     return pixels;
 }
 
-bool Win32Host::windowVisible(WindowHandle window) { return IsWindowVisible(static_cast<HWND>(window)) != 0; }
+bool Win32Host::windowVisible(WindowHandle window) {
+    return IsWindowVisible(static_cast<HWND>(window)) != 0;
+}
 
-bool Win32Host::windowMinimized(WindowHandle window) { return IsIconic(static_cast<HWND>(window)) != 0; }
+bool Win32Host::windowMinimized(WindowHandle window) {
+    return IsIconic(static_cast<HWND>(window)) != 0;
+}
 
-bool Win32Host::windowMaximized(WindowHandle window) { return IsZoomed(static_cast<HWND>(window)) != 0; }
+bool Win32Host::windowMaximized(WindowHandle window) {
+    return IsZoomed(static_cast<HWND>(window)) != 0;
+}
 
-void Win32Host::restoreWindow(WindowHandle window) { ShowWindow(static_cast<HWND>(window), SW_RESTORE); }
+void Win32Host::restoreWindow(WindowHandle window) {
+    ShowWindow(static_cast<HWND>(window), SW_RESTORE);
+}
 
 bool Win32Host::isForegroundRoot(WindowHandle window) {
     HWND foreground = GetForegroundWindow();
@@ -336,7 +424,9 @@ MonitorArea Win32Host::nearestMonitor(WindowHandle window) {
 }
 
 namespace {
-DWORD styleOf(bool fullscreen) { return (fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN; }
+DWORD styleOf(bool fullscreen) {
+    return (fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN;
+}
 }  // namespace
 
 ClientSize Win32Host::outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
@@ -347,7 +437,8 @@ ClientSize Win32Host::outerSizeForClient(WindowHandle window, bool fullscreen, s
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     auto adjust = reinterpret_cast<AdjustForDpi>(
         reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
-    auto dpiFor = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    auto dpiFor =
+        reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
     if (adjust != nullptr && dpiFor != nullptr) {
         adjust(&rect, styleOf(fullscreen), FALSE, 0, dpiFor(static_cast<HWND>(window)));
     } else {
@@ -385,30 +476,38 @@ void Win32Host::unregisterRawMouse() {
 bool Win32Host::confineCursorToClient(WindowHandle window) {
     HWND hwnd = static_cast<HWND>(window);
     RECT client{};
-    if (!GetClientRect(hwnd, &client)) return false;
+    if (!GetClientRect(hwnd, &client))
+        return false;
     POINT topLeft{client.left, client.top};
     POINT bottomRight{client.right, client.bottom};
-    if (!ClientToScreen(hwnd, &topLeft) || !ClientToScreen(hwnd, &bottomRight)) return false;
+    if (!ClientToScreen(hwnd, &topLeft) || !ClientToScreen(hwnd, &bottomRight))
+        return false;
     RECT screen{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     return ClipCursor(&screen) != 0;
 }
 
-void Win32Host::freeCursor() { ClipCursor(nullptr); }
+void Win32Host::freeCursor() {
+    ClipCursor(nullptr);
+}
 
 void Win32Host::setCursorVisible(bool visible) {
     SetCursor(visible ? LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) : nullptr);
 }
 
 ClientSize Win32Host::desktopSize(bool virtualDesktop) {
-    if (virtualDesktop) return ClientSize{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    if (virtualDesktop)
+        return ClientSize{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     return ClientSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void Win32Host::detach(WindowEventSink* sink) {
-    if (state_->sink == sink) state_->sink = nullptr;
+    if (state_->sink == sink)
+        state_->sink = nullptr;
 }
 
-void Win32Host::postQuit(int exitCode) { PostQuitMessage(exitCode); }
+void Win32Host::postQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
 
 int Win32Host::runMessageLoop() {
     MSG message{};
@@ -416,7 +515,8 @@ int Win32Host::runMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (state_->pending) std::rethrow_exception(std::exchange(state_->pending, nullptr));
+    if (state_->pending)
+        std::rethrow_exception(std::exchange(state_->pending, nullptr));
     return static_cast<int>(message.wParam);
 }
 

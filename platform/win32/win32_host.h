@@ -8,7 +8,7 @@
 namespace platform {
 
 class Win32Host final : public Host {
-public:
+  public:
     explicit Win32Host(void* instance);
     ~Win32Host() override;
 
@@ -55,7 +55,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

@@ -97,8 +97,8 @@ TEST_F(MusicPlayerTest, IdleStatusAndFailedStarts) {
     }
     std::filesystem::remove(root / "DEATH.MUS");
     EXPECT_FALSE(player.start(root.path(), program.path()));
-    EXPECT_EQ(player.statusText(), "Cannot open MUS resource: " +
-                                       platform::pathNarrow(root / "DEATH.MUS") + "; WinMM not open");
+    EXPECT_EQ(player.statusText(),
+              "Cannot open MUS resource: " + platform::pathNarrow(root / "DEATH.MUS") + "; WinMM not open");
     EXPECT_EQ(standIn.liveContexts(), 0);  // the loaded emulator was released again
 
     testsupport::writeFile(root / "DEATH.MUS", "MThd");

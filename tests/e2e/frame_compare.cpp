@@ -19,14 +19,17 @@ namespace {
 
 testsupport::PngPicture readCapture(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read the capture " + path.string());
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file)
+        throw std::runtime_error("cannot read the capture " + path.string());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
     if (bytes.size() != 320 * 200 * 4)
         throw std::runtime_error("the capture " + path.string() + " holds " + std::to_string(bytes.size()) +
                                  " bytes, not 256000");
     testsupport::PngPicture picture{320, 200, std::vector<std::uint32_t>(320 * 200)};
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        picture.pixels[i] = static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
+        picture.pixels[i] = static_cast<std::uint32_t>(bytes[4 * i]) |
+                            static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
                             static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
                             static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
     }

@@ -11,7 +11,8 @@ namespace {
 std::string hexOf(const std::array<std::uint8_t, 32>& digest) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
-    for (std::uint8_t b : digest) text += {hex[b >> 4], hex[b & 15]};
+    for (std::uint8_t b : digest)
+        text += {hex[b >> 4], hex[b & 15]};
     return text;
 }
 
@@ -34,7 +35,8 @@ TEST(Sha256, StandardVectorsInMemoryAndFromFiles) {
     testsupport::TempFolder folder;
     for (const Vector& v : kVectors) {
         std::string data;
-        for (std::size_t i = 0; i < v.repeat; ++i) data += v.input;
+        for (std::size_t i = 0; i < v.repeat; ++i)
+            data += v.input;
         platform::Sha256 hash;
         hash.update(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         EXPECT_EQ(hexOf(hash.finish()), v.digest);

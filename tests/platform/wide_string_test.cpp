@@ -18,7 +18,9 @@ TEST(WideString, UnpairedSurrogateCannotBeConverted) {
 }
 
 TEST(WideString, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(platform::utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(platform::utf8ToUtf16("a\xFF"
+                                    "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(platform::utf8ToUtf16("\xC3"), u"\uFFFD");
     EXPECT_EQ(platform::utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
 }

@@ -16,17 +16,15 @@ TEST(MessageBox, GeometryByBackdropAndLineCount) {
         std::int32_t pitch;
     };
     const Case cases[] = {
-        {0, 1, {22, 81, 276, 38}, 8},     // raised to 38
-        {0, 0, {22, 81, 276, 38}, 8},     // an empty page is sized as one line
-        {0, 20, {22, 10, 276, 180}, 8},   // 8 x 20 + 20
-        {0, 21, {22, 16, 276, 167}, 7},   // pitch 7 from 21 lines
-        {0, 27, {22, 4, 276, 192}, 7},    // lowered to 192
-        {2, 25, {22, 12, 276, 184}, 7},   // the employer's box sits low, limit 184
-        {2, 1, {22, 158, 276, 38}, 8},    // 196 - 38
-        {2, 30, {22, 12, 276, 184}, 7},
-        {4, 5, {19, 72, 282, 56}, 7},     // 7 x (5 + 3), centred
-        {4, 21, {19, 16, 282, 168}, 7},
-        {7, 1, {22, 81, 276, 38}, 8},     // another kind is the plain one
+        {0, 1, {22, 81, 276, 38}, 8},    // raised to 38
+        {0, 0, {22, 81, 276, 38}, 8},    // an empty page is sized as one line
+        {0, 20, {22, 10, 276, 180}, 8},  // 8 x 20 + 20
+        {0, 21, {22, 16, 276, 167}, 7},  // pitch 7 from 21 lines
+        {0, 27, {22, 4, 276, 192}, 7},   // lowered to 192
+        {2, 25, {22, 12, 276, 184}, 7},  // the employer's box sits low, limit 184
+        {2, 1, {22, 158, 276, 38}, 8},   // 196 - 38
+        {2, 30, {22, 12, 276, 184}, 7}, {4, 5, {19, 72, 282, 56}, 7},  // 7 x (5 + 3), centred
+        {4, 21, {19, 16, 282, 168}, 7}, {7, 1, {22, 81, 276, 38}, 8},  // another kind is the plain one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.lines << " lines");
@@ -82,7 +80,8 @@ TEST_F(OpeningScreens, TheTitleSequenceMovesThroughTheOpeningScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.from));
         app->clearCampaignMessage();
-        if (c.pagePending) app->messagePages = {CampaignMessagePage{{u"A PAGE"}, {}}};
+        if (c.pagePending)
+            app->messagePages = {CampaignMessagePage{{u"A PAGE"}, {}}};
         app->screen = c.from;
         EXPECT_EQ(app->advanceTitleSequence(), c.changed);
         EXPECT_EQ(app->screen, c.to);
@@ -149,7 +148,8 @@ TEST_F(CampaignMessages, AChoiceLineIsHighlightedWithItsLeadingBlanksKeptOnScree
     int firstInk = FrameBuffer::width;
     for (int y = rowOf[1]; y < rowOf[1] + 6; ++y) {
         for (int x = 0; x < FrameBuffer::width; ++x) {
-            if (frame.at(x, y) == color(14)) firstInk = std::min(firstInk, x);
+            if (frame.at(x, y) == color(14))
+                firstInk = std::min(firstInk, x);
         }
     }
     EXPECT_GE(firstInk, box.x + 9 + 18);
@@ -160,7 +160,8 @@ TEST_F(CampaignMessages, OnlyTheLinesThatFitAboveTheBoxBottomAreDrawn) {
     auto frameOf = [&](std::size_t blankLine) {
         CampaignMessagePage page;
         page.lines.assign(27, u"XXXX");
-        if (blankLine < page.lines.size()) page.lines[blankLine] = u"";
+        if (blankLine < page.lines.size())
+            page.lines[blankLine] = u"";
         app->showCampaignMessage({page}, 0, ScreenId::MainMenu, 0);
         return render();
     };

@@ -31,7 +31,7 @@ TEST_F(FrameOverlays, AStatusLineIsDrawnOnlyWhenItReportsAFailure) {
     EXPECT_EQ(render().pixels, plain.pixels);
     app->statusLine = u"Save failed: disk full";
     const auto [first, last] = differingRows(render(), plain);
-    EXPECT_EQ(first, 4);   // drawn at (4, 4) with its shadow one row lower
+    EXPECT_EQ(first, 4);  // drawn at (4, 4) with its shadow one row lower
     EXPECT_LE(last, 12);
     app->statusLine = u"Save FAILED";  // the test is case-sensitive
     EXPECT_EQ(render().pixels, plain.pixels);
@@ -74,7 +74,8 @@ TEST_F(FrameOverlays, TheConsoleShowsTheLastFiveLogLinesEachCutToItsLast50Charac
     app->consoleOpen = true;
     // Only the line's first characters are ink: cut to its last 50 it shows nothing.
     app->log(u"XXXXXXXXXXXXXXXXXXXX" + WideString(50, u' '));
-    for (int i = 0; i < 4; ++i) app->log(u"X");
+    for (int i = 0; i < 4; ++i)
+        app->log(u"X");
     FrameBuffer frame = render();
     // Inside the outline (columns 0 and 319).
     EXPECT_EQ(countInRows(frame, 16, 22, color(7), 1, 319), 0u) << "the long line was not cut";

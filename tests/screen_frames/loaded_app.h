@@ -13,7 +13,7 @@
 #include "tests/support/temp_folder.h"
 
 class LoadedApp : public ::testing::Test {
-protected:
+  protected:
     LoadedApp() {
         host.exeDir = folder.path();
         host.curDir = folder.path();
@@ -39,7 +39,8 @@ protected:
                                    int x1 = FrameBuffer::width) {
         std::size_t n = 0;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += frame.at(x, y) == value ? 1 : 0;
+            for (int x = x0; x < x1; ++x)
+                n += frame.at(x, y) == value ? 1 : 0;
         }
         return n;
     }
@@ -50,7 +51,8 @@ protected:
         for (int y = 0; y < FrameBuffer::height; ++y) {
             for (int x = 0; x < FrameBuffer::width; ++x) {
                 if (a.at(x, y) != b.at(x, y)) {
-                    if (first < 0) first = y;
+                    if (first < 0)
+                        first = y;
                     last = y;
                     break;
                 }

@@ -34,8 +34,8 @@ TEST_F(ScreenFrames, OpeningScreens) {
 
 TEST_F(ScreenFrames, MessagePages) {
     CampaignMessagePage choice;
-    choice.lines = {u"A COURIER FROM THE GUILD HALL", u"BRINGS AN OFFER OF WORK.", u"", u"   ACCEPT THE OFFER",
-                    u"   SEND THE COURIER AWAY"};
+    choice.lines = {u"A COURIER FROM THE GUILD HALL", u"BRINGS AN OFFER OF WORK.", u"",
+                    u"   ACCEPT THE OFFER", u"   SEND THE COURIER AWAY"};
     choice.choices = {{u"ACCEPT THE OFFER", 1}, {u"SEND THE COURIER AWAY", 2}};
     app->showCampaignMessage({choice}, 0, ScreenId::MainMenu, 0);
     app->messageChoiceIndex = 1;
@@ -57,7 +57,8 @@ TEST_F(ScreenFrames, OverlaysAndTheMissingDataPage) {
 
     // The console's five lines are all written here (the log's first line names a temporary folder).
     app->debugLog.open(folder.path());
-    for (const char16_t* line : {u"FIRST LINE", u"SECOND LINE", u"THIRD LINE", u"FOURTH LINE", u"FIFTH LINE"}) {
+    for (const char16_t* line :
+         {u"FIRST LINE", u"SECOND LINE", u"THIRD LINE", u"FOURTH LINE", u"FIFTH LINE"}) {
         app->log(line);
     }
     app->consoleOpen = true;

@@ -22,17 +22,20 @@ PngPicture patterned(std::int32_t width, std::int32_t height, bool opaque) {
         for (std::int32_t x = 0; x < width; ++x) {
             const auto v = static_cast<std::uint32_t>(x * 37 + y * 101);
             const std::uint32_t alpha = opaque ? 0xFFu : (v * 7) & 0xFFu;
-            picture.pixels.push_back(alpha << 24 | (v & 0xFF) << 16 | ((v >> 3) & 0xFF) << 8 | ((x * y) & 0xFF));
+            picture.pixels.push_back(alpha << 24 | (v & 0xFF) << 16 | ((v >> 3) & 0xFF) << 8 |
+                                     ((x * y) & 0xFF));
         }
     }
     return picture;
 }
 
 void appendBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void appendChunk(std::vector<std::uint8_t>& out, const std::string& type, const std::vector<std::uint8_t>& data) {
+void appendChunk(std::vector<std::uint8_t>& out, const std::string& type,
+                 const std::vector<std::uint8_t>& data) {
     appendBig32(out, static_cast<std::uint32_t>(data.size()));
     std::vector<std::uint8_t> body(type.begin(), type.end());
     body.insert(body.end(), data.begin(), data.end());
@@ -54,9 +57,10 @@ std::vector<std::uint8_t> foreignPng(const PngPicture& picture, bool withAlpha, 
     const std::size_t stride = width * bpp;
     std::vector<std::uint8_t> plain;
     for (std::uint32_t pixel : picture.pixels) {
-        plain.insert(plain.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                   static_cast<std::uint8_t>(pixel)});
-        if (withAlpha) plain.push_back(static_cast<std::uint8_t>(pixel >> 24));
+        plain.insert(plain.end(), {static_cast<std::uint8_t>(pixel >> 16),
+                                   static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
+        if (withAlpha)
+            plain.push_back(static_cast<std::uint8_t>(pixel >> 24));
     }
     std::vector<std::uint8_t> filtered;
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
@@ -67,13 +71,18 @@ std::vector<std::uint8_t> foreignPng(const PngPicture& picture, bool withAlpha, 
             const int a = i >= bpp ? plain[y * stride + i - bpp] : 0;
             const int b = y > 0 ? plain[(y - 1) * stride + i] : 0;
             const int c = (y > 0 && i >= bpp) ? plain[(y - 1) * stride + i - bpp] : 0;
-            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? paeth(a, b, c)
+                                                : 0;
             filtered.push_back(static_cast<std::uint8_t>(x - predicted));
         }
     }
     uLongf size = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<std::uint8_t> compressed(size);
-    EXPECT_EQ(compress2(compressed.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()), 6), Z_OK);
+    EXPECT_EQ(compress2(compressed.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()), 6),
+              Z_OK);
     compressed.resize(size);
 
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -86,8 +95,9 @@ std::vector<std::uint8_t> foreignPng(const PngPicture& picture, bool withAlpha, 
     const std::size_t piece = compressed.size() / static_cast<std::size_t>(chunks) + 1;
     for (std::size_t at = 0; at < compressed.size(); at += piece) {
         const std::size_t end = std::min(compressed.size(), at + piece);
-        appendChunk(out, "IDAT", std::vector<std::uint8_t>(compressed.begin() + static_cast<std::ptrdiff_t>(at),
-                                                           compressed.begin() + static_cast<std::ptrdiff_t>(end)));
+        appendChunk(out, "IDAT",
+                    std::vector<std::uint8_t>(compressed.begin() + static_cast<std::ptrdiff_t>(at),
+                                              compressed.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     appendChunk(out, "IEND", {});
     return out;
@@ -138,7 +148,8 @@ TEST(PngCodec, DamagedFilesFailNamingTheFault) {
         b[firstIdat] = 0x7F;  // the length's top byte
         cases.push_back({"chunk longer than the file", b, "more than the file holds"});
     }
-    cases.push_back({"cut before IEND", std::vector<std::uint8_t>(good.begin(), good.end() - 12), "no IEND chunk"});
+    cases.push_back(
+        {"cut before IEND", std::vector<std::uint8_t>(good.begin(), good.end() - 12), "no IEND chunk"});
     {
         std::vector<std::uint8_t> b(good.begin(), good.begin() + 8);
         std::vector<std::uint8_t> header;

@@ -9,7 +9,7 @@
 #include "tests/support/temp_folder.h"
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         host.exeDir = folder.path();
         host.curDir = folder.path();
@@ -21,7 +21,8 @@ protected:
     void openLog() { app->debugLog.open(folder.path()); }
     bool logHas(const WideString& line) const {
         for (const WideString& l : app->debugLog.recentLines()) {
-            if (l.find(line) != WideString::npos) return true;
+            if (l.find(line) != WideString::npos)
+                return true;
         }
         return false;
     }

@@ -57,7 +57,7 @@ TEST(AutomationScript, KeysTypeTheirCharacters) {
 }
 
 class ScriptedRun : public AppTest {
-protected:
+  protected:
     ScriptedRun() {
         host.registerMainWindowClass(kWindowClassName, kIconResource);
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
@@ -71,18 +71,21 @@ protected:
     }
     std::vector<std::uint32_t> dump(const char* name) const {
         std::ifstream file(folder / (std::string(name) + ".rgba"), std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                               std::istreambuf_iterator<char>());
         std::vector<std::uint32_t> pixels;
         for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
-            pixels.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24);
+            pixels.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                             static_cast<std::uint32_t>(bytes[i + 3]) << 24);
         return pixels;
     }
 };
 
 TEST_F(ScriptedRun, CaptureWaitsForAPaintOfTheScreenAndUndoesTheScale) {
     // 1280x1000: 4 by 5 at 0,0; 1920x1080: 4 by 5 inside bars; 700x420: 2 by 2 at 30,10.
-    for (const platform::ClientSize client : {platform::ClientSize{1280, 1000}, platform::ClientSize{1920, 1080},
-                                              platform::ClientSize{700, 420}}) {
+    for (const platform::ClientSize client :
+         {platform::ClientSize{1280, 1000}, platform::ClientSize{1920, 1080},
+          platform::ClientSize{700, 420}}) {
         host.client = client;
         app->automation.next = 0;
         app->automation.paintedScreen = -1;
@@ -93,7 +96,8 @@ TEST_F(ScriptedRun, CaptureWaitsForAPaintOfTheScreenAndUndoesTheScale) {
         app->paint();
         EXPECT_FALSE(app->runAutomationScript());
         EXPECT_EQ(app->automation.next, 2u);
-        EXPECT_EQ(dump("shown"), std::vector<std::uint32_t>(app->frame.pixels.begin(), app->frame.pixels.end()))
+        EXPECT_EQ(dump("shown"),
+                  std::vector<std::uint32_t>(app->frame.pixels.begin(), app->frame.pixels.end()))
             << client.width << "x" << client.height;
     }
 }

@@ -17,7 +17,8 @@ TEST(DebugLog, OpenTruncatesAndWritesTheFirstLine) {
     FakeHost host;
     DebugLog log(host);
     log.open(folder.path());
-    const std::string expected = "[12:34:56] Debug tools enabled. Log file: " + (folder / "qzlog.txt").string() + "\r\n";
+    const std::string expected =
+        "[12:34:56] Debug tools enabled. Log file: " + (folder / "qzlog.txt").string() + "\r\n";
     EXPECT_EQ(testsupport::readFile(folder / "qzlog.txt"), expected);
     ASSERT_EQ(log.recentLines().size(), 1u);
 }
@@ -27,7 +28,8 @@ TEST(DebugLog, RingKeepsTheLast64Lines) {
     FakeHost host;
     DebugLog log(host);
     log.open(folder.path());  // entry 1
-    for (int i = 2; i <= 65; ++i) log.write(u"entry " + platform::utf8ToUtf16(std::to_string(i)));
+    for (int i = 2; i <= 65; ++i)
+        log.write(u"entry " + platform::utf8ToUtf16(std::to_string(i)));
     ASSERT_EQ(log.recentLines().size(), 64u);
     EXPECT_EQ(log.recentLines().front(), u"[12:34:56] entry 2");
     EXPECT_EQ(log.recentLines().back(), u"[12:34:56] entry 65");
@@ -44,7 +46,8 @@ TEST(DebugLog, LinesAreUtf8InTheFileAndWideInTheRing) {
     log.write(WideString(1, char16_t(0xD800)));  // cannot be converted: only the line end
     log.write(u"two\nlines");
     const std::string file = testsupport::readFile(folder / "qzlog.txt");
-    EXPECT_TRUE(file.ends_with("[07:05:03] Caf\xC3\xA9 \xE6\x97\xA5\r\n\r\n[07:05:03] two\nlines\r\n")) << file;
+    EXPECT_TRUE(file.ends_with("[07:05:03] Caf\xC3\xA9 \xE6\x97\xA5\r\n\r\n[07:05:03] two\nlines\r\n"))
+        << file;
     EXPECT_EQ(log.recentLines()[1], u"[07:05:03] Caf\u00e9 \u65e5");
     ASSERT_EQ(host.standardOutput.size(), 4u);
     EXPECT_EQ(host.standardOutput[3], u"[07:05:03] two\nlines");

@@ -12,15 +12,15 @@ struct LayoutCase {
 TEST(FrameLayout, ExamplesAndEdges) {
     const LayoutCase cases[] = {
         {1280, 1000, 0, {0, 0, 1280, 1000}},
-        {1920, 1080, 0, {320, 40, 1280, 1000}},   // s = 5 gives t = 6 > 5: back to 4 and 5
-        {1920, 1080, 1, {480, 140, 960, 800}},    // capped by 1280x800: s = 3, t = 4
-        {300, 300, 0, {150, 150, 0, 0}},          // too small: nothing is drawn
+        {1920, 1080, 0, {320, 40, 1280, 1000}},  // s = 5 gives t = 6 > 5: back to 4 and 5
+        {1920, 1080, 1, {480, 140, 960, 800}},   // capped by 1280x800: s = 3, t = 4
+        {300, 300, 0, {150, 150, 0, 0}},         // too small: nothing is drawn
         {0, 1000, 0, {0, 0, 0, 0}},
         {1280, -5, 0, {0, 0, 0, 0}},
         {320, 200, 0, {0, 0, 320, 200}},
         {640, 480, 0, {0, 40, 640, 400}},
-        {3840, 2160, 7, {640, 80, 2560, 2000}},    // s = 10 would need t = 12: the loop steps back twice
-        {1280, 1000, 9, {0, 0, 1280, 1000}},      // index clamped to 7, whose cap is larger than the client
+        {3840, 2160, 7, {640, 80, 2560, 2000}},  // s = 10 would need t = 12: the loop steps back twice
+        {1280, 1000, 9, {0, 0, 1280, 1000}},     // index clamped to 7, whose cap is larger than the client
     };
     for (const LayoutCase& c : cases) {
         Preferences preferences;
@@ -75,7 +75,8 @@ TEST(FrameLayout, ClientPointsMapIntoTheFrameOnly) {
 TEST(FrameLayout, FrameRectangleToClient) {
     const FrameRect l{320, 40, 1280, 1000};
     EXPECT_EQ(frameRectToClient(l, platform::PixelRect{0, 0, 320, 200}), l);
-    EXPECT_EQ(frameRectToClient(l, platform::PixelRect{10, 20, 100, 50}), (platform::PixelRect{360, 140, 400, 250}));
+    EXPECT_EQ(frameRectToClient(l, platform::PixelRect{10, 20, 100, 50}),
+              (platform::PixelRect{360, 140, 400, 250}));
 }
 
 }  // namespace

@@ -12,19 +12,21 @@ namespace {
 namespace key = platform::key;
 
 class KeyRoutingTest : public AppTest {
-protected:
+  protected:
     KeyRoutingTest() { app->marketStock.emplace(); }  // the buy screens need the planet's market
     void openWindow() {
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
     }
     void press(std::uint32_t virtualKey, bool repeat = false) { app->handleKeyMessage(virtualKey, repeat); }
     void type(std::u16string_view text) {
-        for (char16_t c : text) app->handleChar(c);
+        for (char16_t c : text)
+            app->handleChar(c);
     }
     void at(ScreenId id) { app->setScreen(id, true); }
     int destroyCalls() const {
         int n = 0;
-        for (const std::string& call : host.calls) n += call == "destroyWindow" ? 1 : 0;
+        for (const std::string& call : host.calls)
+            n += call == "destroyWindow" ? 1 : 0;
         return n;
     }
     void addPlanet(std::string name, std::uint8_t house, std::uint8_t serviceFlag = 1) {
@@ -41,7 +43,8 @@ protected:
     void showPage(std::size_t choices) {
         CampaignMessagePage page;
         page.lines = {u"A LINE"};
-        for (std::size_t i = 0; i < choices; ++i) page.choices.push_back({u"CHOICE", 0});
+        for (std::size_t i = 0; i < choices; ++i)
+            page.choices.push_back({u"CHOICE", 0});
         std::vector<CampaignMessagePage> pages;
         pages.push_back(page);
         app->showCampaignMessage(std::move(pages), 0, ScreenId::MainMenu, 0);
@@ -305,7 +308,8 @@ TEST_F(KeyRoutingTest, TextFieldsStopAtTheirLimits) {
     press(key::Oem3);
     app->handleChar(96);
     app->handleChar(9);  // control characters never reach the line
-    for (int i = 0; i < 100; ++i) app->handleChar(u'\u0416');
+    for (int i = 0; i < 100; ++i)
+        app->handleChar(u'\u0416');
     EXPECT_EQ(app->consoleLine, std::u16string(80, u'\u0416'));
     press(key::Oem3);
     EXPECT_FALSE(app->consoleOpen);
@@ -336,20 +340,48 @@ struct CursorMove {
     std::uint32_t to;
 };
 
-std::uint32_t& statusMenu(App& a) { return a.cursors.statusMenuCursor; }
-std::uint32_t& news(App& a) { return a.cursors.newsCursor; }
-std::uint32_t& contractMenu(App& a) { return a.cursors.contractMenuCursor; }
-std::uint32_t& negotiation(App& a) { return a.cursors.negotiationButton; }
-std::uint32_t& lab(App& a) { return a.cursors.labCursor; }
-std::uint32_t& ammo(App& a) { return a.cursors.ammoCursor; }
-std::uint32_t& status(App& a) { return a.cursors.statusCursor; }
-std::uint32_t& reload(App& a) { return a.cursors.reloadCursor; }
-std::uint32_t& sell(App& a) { return a.cursors.sellCursor; }
-std::uint32_t& marketMenu(App& a) { return a.cursors.marketMenuCursor; }
-std::uint32_t& bar(App& a) { return a.cursors.barCursor; }
-std::uint32_t& systemMenu(App& a) { return a.systemMenuCursor; }
-std::uint32_t& restore(App& a) { return a.cursors.restoreCursor; }
-std::uint32_t& stub(App& a) { return a.cursors.stubCursor; }
+std::uint32_t& statusMenu(App& a) {
+    return a.cursors.statusMenuCursor;
+}
+std::uint32_t& news(App& a) {
+    return a.cursors.newsCursor;
+}
+std::uint32_t& contractMenu(App& a) {
+    return a.cursors.contractMenuCursor;
+}
+std::uint32_t& negotiation(App& a) {
+    return a.cursors.negotiationButton;
+}
+std::uint32_t& lab(App& a) {
+    return a.cursors.labCursor;
+}
+std::uint32_t& ammo(App& a) {
+    return a.cursors.ammoCursor;
+}
+std::uint32_t& status(App& a) {
+    return a.cursors.statusCursor;
+}
+std::uint32_t& reload(App& a) {
+    return a.cursors.reloadCursor;
+}
+std::uint32_t& sell(App& a) {
+    return a.cursors.sellCursor;
+}
+std::uint32_t& marketMenu(App& a) {
+    return a.cursors.marketMenuCursor;
+}
+std::uint32_t& bar(App& a) {
+    return a.cursors.barCursor;
+}
+std::uint32_t& systemMenu(App& a) {
+    return a.systemMenuCursor;
+}
+std::uint32_t& restore(App& a) {
+    return a.cursors.restoreCursor;
+}
+std::uint32_t& stub(App& a) {
+    return a.cursors.stubCursor;
+}
 
 TEST_F(KeyRoutingTest, CyclicCursorsWrapOverTheirRows) {
     const CursorMove moves[] = {
@@ -613,7 +645,8 @@ TEST_F(KeyRoutingTest, HousePlanetListSortsByNameBytesAndMovesInTwoColumns) {
     addPlanet("OTHER", 2);
     addPlanet("AB", 1);
     addPlanet("Abc", 1);
-    for (int i = 0; i < 16; ++i) addPlanet("Z" + std::to_string(10 + i), 1);
+    for (int i = 0; i < 16; ++i)
+        addPlanet("Z" + std::to_string(10 + i), 1);
     at(ScreenId::Starmap);
     ScreenCursors& c = app->cursors;
     c.starmapMode = 2;
@@ -622,7 +655,7 @@ TEST_F(KeyRoutingTest, HousePlanetListSortsByNameBytesAndMovesInTwoColumns) {
     ASSERT_EQ(list.size(), 20u);
     const std::vector<std::int32_t> firstFour(list.begin(), list.begin() + 4);
     EXPECT_EQ(firstFour, (std::vector<std::int32_t>{3, 0, 4, 1}));  // AB, ABC, Abc, B
-    c.travelOptionCursor = 9;  // past the houses: the last house
+    c.travelOptionCursor = 9;                                       // past the houses: the last house
     EXPECT_TRUE(app->housePlanetIndices().empty());
     c.travelOptionCursor = 1;
 
@@ -630,8 +663,8 @@ TEST_F(KeyRoutingTest, HousePlanetListSortsByNameBytesAndMovesInTwoColumns) {
     const struct {
         std::uint32_t key, from, to;
     } moves[] = {
-        {key::Right, 3, 19}, {key::Right, 19, 19}, {key::Right, 4, 4},  {key::Left, 19, 3},
-        {key::Left, 3, 3},   {key::Left, 16, 0},   {key::Left, n, n},   {key::Right, n, n},
+        {key::Right, 3, 19}, {key::Right, 19, 19}, {key::Right, 4, 4}, {key::Left, 19, 3},
+        {key::Left, 3, 3},   {key::Left, 16, 0},   {key::Left, n, n},  {key::Right, n, n},
         {key::Down, n, 0},   {key::Up, 0, n},      {key::Tab, 5, 6},
     };
     for (const auto& move : moves) {

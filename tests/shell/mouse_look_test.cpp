@@ -112,7 +112,7 @@ namespace {
 
 // A live battle in the cockpit view, the player's walker on its feet.
 class LiveCockpitTest : public AppTest {
-protected:
+  protected:
     LiveCockpitTest() {
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
         BattleContext& battle = app->battleContext;
@@ -126,7 +126,8 @@ protected:
     }
     qz::battle::CombatantSnapshot& player() {
         for (auto& c : app->battleContext.currentSnapshot.combatants) {
-            if (c.isPlayer) return c;
+            if (c.isPlayer)
+                return c;
         }
         throw std::logic_error("no player in the snapshot");
     }

@@ -7,7 +7,7 @@ namespace {
 
 // The client is exactly one frame big, so client and frame points are the same.
 class MouseRoutingTest : public AppTest {
-protected:
+  protected:
     MouseRoutingTest() { host.client = {320, 200}; }
     void click(std::int32_t x, std::int32_t y) { app->handleMouseClick(x, y, false); }
     void rightClick(std::int32_t x, std::int32_t y) { app->handleMouseClick(x, y, true); }
@@ -36,11 +36,12 @@ TEST(ClickHits, MainMenuButtonsAre38By44WithExclusiveFarEdges) {
         std::int32_t x, y, button;
     };
     const Case cases[] = {
-        {25, 57, 0},   {62, 100, 0},  {63, 57, -1},  {25, 101, -1}, {24, 57, -1}, {25, 106, 1},
-        {25, 156, 2},  {62, 199, 2},  {257, 57, 3},  {257, 106, 4}, {294, 199, 5}, {295, 156, -1},
-        {160, 100, -1}, {0, 0, -1},
+        {25, 57, 0},   {62, 100, 0},   {63, 57, -1},   {25, 101, -1}, {24, 57, -1},
+        {25, 106, 1},  {25, 156, 2},   {62, 199, 2},   {257, 57, 3},  {257, 106, 4},
+        {294, 199, 5}, {295, 156, -1}, {160, 100, -1}, {0, 0, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(mainMenuButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(mainMenuButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
 }
 
 TEST(ClickHits, FirstChoiceLineIgnoresOnlyLeadingBlanks) {
@@ -61,11 +62,21 @@ TEST(ClickHits, MessageChoiceRowsFollowTheDrawnLines) {
         std::int32_t backdrop, y, choice;
     };
     const Case cases[] = {
-        {0, 100, 0}, {0, 107, 0}, {0, 108, 1}, {0, 115, 1}, {0, 116, -1},
+        {0, 100, 0},
+        {0, 107, 0},
+        {0, 108, 1},
+        {0, 115, 1},
+        {0, 116, -1},
         {0, 99, -1},  // the line above the first choice is not choice 0
-        {0, 93, -1}, {0, 0, -1},
+        {0, 93, -1},
+        {0, 0, -1},
         // The ending choice: 7 a line, a box 49 high from y 75.
-        {4, 98, -1}, {4, 99, 0}, {4, 105, 0}, {4, 106, 1}, {4, 112, 1}, {4, 113, -1},
+        {4, 98, -1},
+        {4, 99, 0},
+        {4, 105, 0},
+        {4, 106, 1},
+        {4, 112, 1},
+        {4, 113, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(messageChoiceAt(page, c.backdrop, c.y), c.choice) << c.backdrop << "," << c.y;
@@ -334,7 +345,7 @@ TEST_F(MouseRoutingTest, BuyListRowsFollowTheScroll) {
         std::uint32_t cursor;  // 99: untouched
     };
     const Case cases[] = {
-        {3, 0, 60, 0}, {3, 0, 89, 2}, {3, 0, 90, 3}, {3, 0, 100, 99}, {3, 0, 59, 99},
+        {3, 0, 60, 0},  {3, 0, 89, 2},    {3, 0, 90, 3},    {3, 0, 100, 99},  {3, 0, 59, 99},
         {15, 5, 60, 5}, {15, 5, 159, 14}, {15, 5, 160, 15}, {20, 2, 169, 12}, {20, 2, 180, 20},
     };
     for (const Case& c : cases) {
@@ -387,10 +398,9 @@ TEST_F(MouseRoutingTest, StarmapClickPicksTheFirstPlanetNearby) {
         std::int32_t x, y, cursor;
     };
     const Case cases[] = {
-        {101, 100, 0},  // both are near: catalog order wins
-        {103, 101, 1},  // 3 across from the first
-        {200, 52, 2},  {198, 48, 2},
-        {200, 53, -1},  // 3 down is too far
+        {101, 100, 0},                               // both are near: catalog order wins
+        {103, 101, 1},                               // 3 across from the first
+        {200, 52, 2},  {198, 48, 2}, {200, 53, -1},  // 3 down is too far
         {197, 50, -1},
     };
     for (const Case& c : cases) {
@@ -433,8 +443,8 @@ TEST_F(MouseRoutingTest, DestinationColumnsHoldSixteenEntriesEach) {
         std::int32_t picked;  // -1: the list stays open
     };
     const Case cases[] = {
-        {65, 55, 0}, {160, 79, 3}, {100, 182, 15}, {172, 55, 16}, {267, 63, 17},
-        {172, 71, -1},  // entry 18, past the list
+        {65, 55, 0},   {160, 79, 3},  {100, 182, 15},
+        {172, 55, 16}, {267, 63, 17}, {172, 71, -1},  // entry 18, past the list
         {161, 60, -1}, {100, 54, -1}, {100, 183, -1},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,8 @@ TEST(Preferences, FileIsByteExactForEachSetting) {
     EXPECT_EQ(preferencesText(Preferences{3, true, true}),
               "; Torvanet: Vessaly preferences (independent of DOS saves)\n[display]\nresolution=1920x1080\n"
               "fullscreen=yes\n\n[controls]\nmouselook=yes\n");
-    EXPECT_NE(preferencesText(Preferences{12, false, false}).find("resolution=3840x2160\n"), std::string::npos);
+    EXPECT_NE(preferencesText(Preferences{12, false, false}).find("resolution=3840x2160\n"),
+              std::string::npos);
 }
 
 struct ReadCase {
@@ -25,14 +26,14 @@ struct ReadCase {
 TEST(Preferences, ReadingRules) {
     const ReadCase cases[] = {
         {"[display]\nresolution=1600x900\nfullscreen=yes\n[controls]\nmouselook=1\n", {2, true, true}},
-        {"[display]\r\nresolution=2560x1600\r\nfullscreen=1\r\n", {6, true, false}},          // CR LF
-        {"[display]\nresolution=1920X1080\n", {0, false, false}},                           // capital X
-        {"[display]\nresolution=1920x1080\nresolution=1920X1080\n", {3, false, false}},     // invalid keeps
-        {"[display]\n  resolution \t=  1280x800  \n", {1, false, false}},                  // blanks trimmed
-        {"[display]\nfullscreen=YES\n", {0, false, false}},                                  // case-sensitive
+        {"[display]\r\nresolution=2560x1600\r\nfullscreen=1\r\n", {6, true, false}},     // CR LF
+        {"[display]\nresolution=1920X1080\n", {0, false, false}},                        // capital X
+        {"[display]\nresolution=1920x1080\nresolution=1920X1080\n", {3, false, false}},  // invalid keeps
+        {"[display]\n  resolution \t=  1280x800  \n", {1, false, false}},                // blanks trimmed
+        {"[display]\nfullscreen=YES\n", {0, false, false}},                              // case-sensitive
         {"[display]\nfullscreen=yes\n[display]\nfullscreen=no\nresolution=auto\n", {0, false, false}},
         {"[display]\nresolution=3840x2160\n[display]\nresolution=1600x900\n", {2, false, false}},
-        {"[Display]\nresolution=1600x900\n", {0, false, false}},                            // unknown section
+        {"[Display]\nresolution=1600x900\n", {0, false, false}},  // unknown section
         {"[display] ; note\nresolution=1600x900\n", {0, false, false}},
         {"resolution=1600x900\n[controls]\nfullscreen=yes\nmouselook=yes\n", {0, false, true}},
         {"; comment\n# other\n[display]\nnonsense line\nresolution=01280x800\nwidth=5\n", {0, false, false}},

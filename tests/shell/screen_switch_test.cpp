@@ -9,7 +9,8 @@ using qz::audio::MusicTrack;
 TEST_F(AppTest, FreshAppIsAtTheSplashWithABlackFrameAndNoWindow) {
     EXPECT_EQ(app->screen, ScreenId::PelmoraSplash);
     EXPECT_EQ(app->screenEnteredAt, 50000u);
-    for (std::uint32_t pixel : app->frame.pixels) ASSERT_EQ(pixel, 0xFF000000u);
+    for (std::uint32_t pixel : app->frame.pixels)
+        ASSERT_EQ(pixel, 0xFF000000u);
     EXPECT_EQ(app->frame.pixels.size(), 64000u);
     EXPECT_TRUE(app->soundEnabled);
     EXPECT_FALSE(app->mouselookEnabled);
@@ -175,7 +176,8 @@ TEST_F(AppTest, MessageScreenMusic) {
 
 TEST_F(AppTest, SoundOffRequestsSilenceEverywhere) {
     app->soundEnabled = false;
-    for (ScreenId id : {ScreenId::IntroText, ScreenId::BarMenu, ScreenId::CampaignEnding, ScreenId::StatusMenu}) {
+    for (ScreenId id :
+         {ScreenId::IntroText, ScreenId::BarMenu, ScreenId::CampaignEnding, ScreenId::StatusMenu}) {
         app->setScreen(id, true);
         EXPECT_EQ(app->music.requestedTrack(), MusicTrack::Silence) << static_cast<int>(id);
     }
@@ -250,8 +252,9 @@ TEST_F(AppTest, UnpaidCrewNoticesBecomeMessages) {
     EXPECT_EQ(app->backdropKind, 0);
     app->unpaidCrewNotice = 2;
     app->returnToMainMenu(false);
-    EXPECT_EQ(app->messagePages[0].lines, (std::vector<WideString>{u"FOR THE SECOND MONTH IN", u"A ROW YOU COULD NOT PAY",
-                                                                    u"YOUR CREW SO THEY LEFT."}));
+    EXPECT_EQ(app->messagePages[0].lines,
+              (std::vector<WideString>{u"FOR THE SECOND MONTH IN", u"A ROW YOU COULD NOT PAY",
+                                       u"YOUR CREW SO THEY LEFT."}));
     app->returnToMainMenu(true);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
 }

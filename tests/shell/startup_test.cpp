@@ -129,7 +129,9 @@ platform::WindowEvent eventOf(platform::EventType type) {
     return event;
 }
 
-std::string withoutTime(const std::string& line) { return line.size() > 11 ? line.substr(11) : line; }
+std::string withoutTime(const std::string& line) {
+    return line.size() > 11 ? line.substr(11) : line;
+}
 
 TEST(Startup, GoodStartRunsTheLoopAndShutsDownInOrder) {
     Program p;
@@ -144,7 +146,8 @@ TEST(Startup, GoodStartRunsTheLoopAndShutsDownInOrder) {
     EXPECT_TRUE(withoutTime(log[1]).starts_with("Build timestamp: "));
     EXPECT_EQ(withoutTime(log[2]), "Application initialize. Resource root: " + (p.exe / "Original").string());
     // The report is one entry over several lines.
-    EXPECT_TRUE(withoutTime(log[3]).starts_with("Torvanet: Vessaly 0.7.0 - original resource SHA-256 check\n"));
+    EXPECT_TRUE(
+        withoutTime(log[3]).starts_with("Torvanet: Vessaly 0.7.0 - original resource SHA-256 check\n"));
     EXPECT_TRUE(withoutTime(log[3]).ends_with("Checked: 121; problems: 0\n"));
     // The loader's lines, then the two players' status lines, unprefixed.
     EXPECT_EQ(withoutTime(log[4]), "Loading game resources from: " + (p.exe / "Original").string());
@@ -296,7 +299,8 @@ TEST_F(AppTest, RepeatedMouseMovesWithoutMotionAreDropped) {
 }
 
 TEST_F(AppTest, SizeClearsTheMouseLookAccumulators) {
-    app->mouselookYaw = 1.5, app->mouselookPitch = -0.5, app->mouseFireHeld = true, app->absoluteMouseSeen = true;
+    app->mouselookYaw = 1.5, app->mouselookPitch = -0.5, app->mouseFireHeld = true,
+    app->absoluteMouseSeen = true;
     app->windowProc(eventOf(platform::EventType::Size));
     EXPECT_EQ(app->mouselookYaw, 0.0);
     EXPECT_EQ(app->mouselookPitch, 0.0);

@@ -13,12 +13,14 @@ using testsupport::TempFolder;
 
 const ExpectedFile& row(const char* name) {
     const auto table = expectedOriginalFiles();
-    return *std::find_if(table.begin(), table.end(), [&](const ExpectedFile& r) { return std::string(r.name) == name; });
+    return *std::find_if(table.begin(), table.end(),
+                         [&](const ExpectedFile& r) { return std::string(r.name) == name; });
 }
 
 std::string problemOf(const ResourceCheckResult& result, const std::string& name) {
     for (const auto& [file, problem] : result.problems) {
-        if (file == name) return problem;
+        if (file == name)
+            return problem;
     }
     return {};
 }
@@ -28,15 +30,18 @@ TEST(ExpectedFiles, TableHas121NamesInByteOrder) {
     ASSERT_EQ(table.size(), 121u);
     EXPECT_STREQ(table.front().name, "6X6.FNT");
     EXPECT_STREQ(table.back().name, "VICTORY.MUS");
-    for (std::size_t i = 1; i < table.size(); ++i) EXPECT_LT(std::string(table[i - 1].name), table[i].name);
+    for (std::size_t i = 1; i < table.size(); ++i)
+        EXPECT_LT(std::string(table[i - 1].name), table[i].name);
     const auto next = [&](const char* name) {
-        const auto it = std::find_if(table.begin(), table.end(), [&](const ExpectedFile& r) { return std::string(r.name) == name; });
+        const auto it = std::find_if(table.begin(), table.end(),
+                                     [&](const ExpectedFile& r) { return std::string(r.name) == name; });
         return std::string((it + 1)->name);
     };
     EXPECT_EQ(next("TILE1.WLD"), "TILE10.GRD");
     EXPECT_EQ(next("TILE15B.WLD"), "TILE1B.GRD");
     // Only the main executable image has a second accepted digest.
-    for (const ExpectedFile& r : table) EXPECT_EQ(r.alternateSha256 != nullptr, std::string(r.name) == "QZ_MAIN.EXE");
+    for (const ExpectedFile& r : table)
+        EXPECT_EQ(r.alternateSha256 != nullptr, std::string(r.name) == "QZ_MAIN.EXE");
 }
 
 TEST(Verification, EmptyFolderReportsEveryFileMissing) {
@@ -56,7 +61,8 @@ TEST(Verification, EmptyFolderReportsEveryFileMissing) {
         u"beside Torvanet.exe for details.";
     EXPECT_TRUE(message.ends_with(expectedList));
     const std::string report = writeResourceCheckReport(result);
-    EXPECT_NE(report.find("Checked: 121; problems: 121\n6X6.FNT: missing or not a regular file\n"), std::string::npos);
+    EXPECT_NE(report.find("Checked: 121; problems: 121\n6X6.FNT: missing or not a regular file\n"),
+              std::string::npos);
     EXPECT_TRUE(report.ends_with(
         "VICTORY.MUS: missing or not a regular file\n"
         "Download or reinstall your original English DOS game again, then copy all installed resources.\n"
@@ -71,22 +77,26 @@ TEST(Verification, CompleteCopyHasNoProblemsAndAShortReport) {
     EXPECT_EQ(writeResourceCheckReport(result),
               "Torvanet: Vessaly 0.7.0 - original resource SHA-256 check\n"
               "Supported data: verified English DOS/EGA edition\n"
-              "Resource root: " + folder.path().string() + "\n"
-              "Checked: 121; problems: 0\n");
+              "Resource root: " +
+                  folder.path().string() +
+                  "\n"
+                  "Checked: 121; problems: 0\n");
 }
 
 TEST(Verification, ExactlyEightProblemsAreAllListed) {
     TempFolder folder;
     testsupport::writeSyntheticFolder(folder.path());
-    const char* removed[] = {"6X6.FNT", "DOTS.BMP", "HEAVY.SCR", "QZ_PICS.BIN",
+    const char* removed[] = {"6X6.FNT",    "DOTS.BMP",  "HEAVY.SCR",  "QZ_PICS.BIN",
                              "SNARIO.DAT", "TILE0.GRD", "TILE9B.WLD", "VICTORY.MUS"};
-    for (const char* name : removed) std::filesystem::remove(folder / name);
+    for (const char* name : removed)
+        std::filesystem::remove(folder / name);
     const ResourceCheckResult result = checkOriginalResources(folder.path());
     ASSERT_EQ(result.problems.size(), 8u);
     const WideString message = resourceCheckMessage(result);
-    EXPECT_NE(message.find(u"Files to check:\n  6X6.FNT\n  DOTS.BMP\n  HEAVY.SCR\n  QZ_PICS.BIN\n  SNARIO.DAT\n"
-                           u"  TILE0.GRD\n  TILE9B.WLD\n  VICTORY.MUS\n\nThe game has not started."),
-              WideString::npos);
+    EXPECT_NE(
+        message.find(u"Files to check:\n  6X6.FNT\n  DOTS.BMP\n  HEAVY.SCR\n  QZ_PICS.BIN\n  SNARIO.DAT\n"
+                     u"  TILE0.GRD\n  TILE9B.WLD\n  VICTORY.MUS\n\nThe game has not started."),
+        WideString::npos);
     EXPECT_EQ(message.find(u"... and"), WideString::npos);
 }
 
@@ -110,14 +120,14 @@ TEST(Verification, ProblemTextsOfSingleFiles) {
     EXPECT_EQ(result.fileCount, 121u);
     EXPECT_EQ(result.problems.size(), 4u);
     const std::uint64_t dotsSize = row("DOTS.BMP").size;
-    EXPECT_EQ(problemOf(result, "DOTS.BMP"),
-              "size mismatch: expected=" + std::to_string(dotsSize) + " actual=" + std::to_string(dotsSize + 1));
+    EXPECT_EQ(problemOf(result, "DOTS.BMP"), "size mismatch: expected=" + std::to_string(dotsSize) +
+                                                 " actual=" + std::to_string(dotsSize + 1));
     const std::string mapActual = sha256File(folder / "MAP.SCR");
     EXPECT_EQ(problemOf(result, "MAP.SCR"),
               "SHA-256 mismatch: expected=" + std::string(row("MAP.SCR").sha256) + " actual=" + mapActual);
-    EXPECT_EQ(problemOf(result, "QZ_MAIN.EXE"), "SHA-256 mismatch: expected=" + std::string(row("QZ_MAIN.EXE").sha256) +
-                                                    " or " + row("QZ_MAIN.EXE").alternateSha256 +
-                                                    " actual=" + sha256File(folder / "QZ_MAIN.EXE"));
+    EXPECT_EQ(problemOf(result, "QZ_MAIN.EXE"),
+              "SHA-256 mismatch: expected=" + std::string(row("QZ_MAIN.EXE").sha256) + " or " +
+                  row("QZ_MAIN.EXE").alternateSha256 + " actual=" + sha256File(folder / "QZ_MAIN.EXE"));
     EXPECT_EQ(problemOf(result, "STATUS.SCR"), "missing or not a regular file");
 }
 
@@ -160,9 +170,11 @@ TEST(Verification, NonAsciiRootIsUtf8InTheReportAndUnchangedInTheMessage) {
     const ResourceCheckResult result = checkOriginalResources(root);
     const std::string report = writeResourceCheckReport(result);
     const std::u8string rootUtf8 = root.u8string();
-    EXPECT_NE(report.find("Resource root: " + std::string(rootUtf8.begin(), rootUtf8.end()) + "\n"), std::string::npos);
+    EXPECT_NE(report.find("Resource root: " + std::string(rootUtf8.begin(), rootUtf8.end()) + "\n"),
+              std::string::npos);
     EXPECT_NE(report.find("Spiel \xC3\x84\xC3\x9F \xE6\x97\xA5\n"), std::string::npos);
-    EXPECT_NE(resourceCheckMessage(result).find(platform::wideFromPath(root) + u"\n\nKeep your"), WideString::npos);
+    EXPECT_NE(resourceCheckMessage(result).find(platform::wideFromPath(root) + u"\n\nKeep your"),
+              WideString::npos);
 }
 
 TEST(Verification, MessageTextWhole) {
@@ -170,12 +182,15 @@ TEST(Verification, MessageTextWhole) {
     result.root = "ROOT";
     result.fileCount = 121;
     result.problems = {{"A.BIN", "x"}};
-    EXPECT_EQ(resourceCheckMessage(result),
-              u"Original game files are missing or do not match the supported English DOS/EGA edition.\n\n"
-              u"Please download or reinstall your original game again, then copy ALL installed game files into:\n"
-              u"ROOT\n\nKeep your .GAM and .qzstate saves. A different game edition may also cause this warning.\n\n"
-              u"Files to check:\n  A.BIN\n\nThe game has not started. See resource-check.txt beside Torvanet.exe for "
-              u"details.");
+    EXPECT_EQ(
+        resourceCheckMessage(result),
+        u"Original game files are missing or do not match the supported English DOS/EGA edition.\n\n"
+        u"Please download or reinstall your original game again, then copy ALL installed game files into:\n"
+        u"ROOT\n\nKeep your .GAM and .qzstate saves. A different game edition may also cause this "
+        u"warning.\n\n"
+        u"Files to check:\n  A.BIN\n\nThe game has not started. See resource-check.txt beside Torvanet.exe "
+        u"for "
+        u"details.");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 class WindowModeTest : public AppTest {
-protected:
+  protected:
     WindowModeTest() {
         platform::WindowEvent created;
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
@@ -37,7 +37,8 @@ TEST_F(WindowModeTest, FullScreenCoversTheMonitorAndMaximisedWindowsAreRestoredF
     app->preferences.fullscreen = true;
     app->lastMouseValid = true;
     app->applyWindowMode();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"restoreWindow", "setWindowFrame fullscreen 0,0 1920x1080"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"restoreWindow", "setWindowFrame fullscreen 0,0 1920x1080"}));
     EXPECT_FALSE(app->lastMouseValid);
 }
 

@@ -7,10 +7,12 @@
 namespace testsupport {
 
 platform::EventResult FakeHost::send(platform::WindowEvent event) {
-    if (sink == nullptr) return platform::EventResult::byDefault();
+    if (sink == nullptr)
+        return platform::EventResult::byDefault();
     event.window = windowHandle();
     const platform::EventResult result = sink->windowProc(event);
-    if (event.type == platform::EventType::Close && result.useDefault) destroyWindow(windowHandle());
+    if (event.type == platform::EventType::Close && result.useDefault)
+        destroyWindow(windowHandle());
     return result;
 }
 
@@ -36,11 +38,14 @@ platform::RegisterResult FakeHost::registerMainWindowClass(WideStringView classN
     return registerResult;
 }
 
-platform::WindowHandle FakeHost::createMainWindow(WideStringView className, WideStringView title, std::int32_t w,
-                                                  std::int32_t h, platform::WindowEventSink* windowSink) {
+platform::WindowHandle FakeHost::createMainWindow(WideStringView className, WideStringView title,
+                                                  std::int32_t w, std::int32_t h,
+                                                  platform::WindowEventSink* windowSink) {
     calls.push_back("createMainWindow " + platform::utf16ToUtf8(className).value_or("?") + " " +
-                    platform::utf16ToUtf8(title).value_or("?") + " " + std::to_string(w) + "x" + std::to_string(h));
-    if (failWindowCreation) return nullptr;
+                    platform::utf16ToUtf8(title).value_or("?") + " " + std::to_string(w) + "x" +
+                    std::to_string(h));
+    if (failWindowCreation)
+        return nullptr;
     windowCreated_ = true;
     sink = windowSink;
     platform::WindowEvent created;
@@ -66,7 +71,8 @@ bool FakeHost::startTimer(platform::WindowHandle, std::uint32_t id, std::uint32_
 }
 
 void FakeHost::destroyWindow(platform::WindowHandle window) {
-    if (window == nullptr || !windowCreated_) return;
+    if (window == nullptr || !windowCreated_)
+        return;
     calls.push_back("destroyWindow");
     platform::WindowEvent destroyed;
     destroyed.type = platform::EventType::Destroy;
@@ -79,23 +85,28 @@ void FakeHost::paintFrame(platform::WindowHandle, const std::vector<platform::Pi
                           const platform::PixelRect& layout, const platform::FramePixels& frame) {
     paints.push_back(PaintCall{bars, layout, frame.pixels != nullptr ? frame.pixels[0] : 0u});
     if (frame.pixels != nullptr) {
-        lastPaintedFrame.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+        lastPaintedFrame.assign(frame.pixels,
+                                frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
     }
 }
 
 std::vector<std::uint32_t> FakeHost::readBackClient(platform::WindowHandle, platform::ClientSize& size) {
     size = client;
-    if (paints.empty() || size.width <= 0 || size.height <= 0) return {};
+    if (paints.empty() || size.width <= 0 || size.height <= 0)
+        return {};
     const platform::PixelRect layout = paints.back().layout;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
-                                      0xFF000000u);
-    if (layout.width <= 0 || layout.height <= 0 || lastPaintedFrame.size() != 64000) return pixels;
+    std::vector<std::uint32_t> pixels(
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0xFF000000u);
+    if (layout.width <= 0 || layout.height <= 0 || lastPaintedFrame.size() != 64000)
+        return pixels;
     for (std::int32_t y = std::max(0, layout.y); y < std::min(size.height, layout.y + layout.height); ++y) {
         for (std::int32_t x = std::max(0, layout.x); x < std::min(size.width, layout.x + layout.width); ++x) {
             const std::int32_t fx = (x - layout.x) * 320 / layout.width;
             const std::int32_t fy = (y - layout.y) * 200 / layout.height;
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)] =
-                lastPaintedFrame[static_cast<std::size_t>(fy) * 320 + static_cast<std::size_t>(fx)] | 0xFF000000u;
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                   static_cast<std::size_t>(x)] =
+                lastPaintedFrame[static_cast<std::size_t>(fy) * 320 + static_cast<std::size_t>(fx)] |
+                0xFF000000u;
         }
     }
     return pixels;
@@ -108,14 +119,15 @@ void FakeHost::restoreWindow(platform::WindowHandle) {
 
 platform::ClientSize FakeHost::outerSizeForClient(platform::WindowHandle, bool fullscreen, std::int32_t w,
                                                   std::int32_t h) {
-    if (fullscreen) return platform::ClientSize{w, h};
+    if (fullscreen)
+        return platform::ClientSize{w, h};
     return platform::ClientSize{w + border.width, h + border.height};
 }
 
 void FakeHost::setWindowFrame(platform::WindowHandle, bool fullscreen, const platform::PixelRect& outer) {
     calls.push_back(std::string("setWindowFrame ") + (fullscreen ? "fullscreen " : "windowed ") +
-                    std::to_string(outer.x) + "," + std::to_string(outer.y) + " " + std::to_string(outer.width) +
-                    "x" + std::to_string(outer.height));
+                    std::to_string(outer.x) + "," + std::to_string(outer.y) + " " +
+                    std::to_string(outer.width) + "x" + std::to_string(outer.height));
     frameFullscreen = fullscreen;
     frameRect = outer;
     client = fullscreen ? platform::ClientSize{outer.width, outer.height}
@@ -123,23 +135,30 @@ void FakeHost::setWindowFrame(platform::WindowHandle, bool fullscreen, const pla
 }
 
 bool FakeHost::registerRawMouse(platform::WindowHandle) {
-    if (failRawMouse) return false;
+    if (failRawMouse)
+        return false;
     rawMouseRegistered = true;
     return true;
 }
 
-void FakeHost::unregisterRawMouse() { rawMouseRegistered = false; }
+void FakeHost::unregisterRawMouse() {
+    rawMouseRegistered = false;
+}
 
 bool FakeHost::confineCursorToClient(platform::WindowHandle) {
-    if (failConfine) return false;
+    if (failConfine)
+        return false;
     cursorConfined = true;
     return true;
 }
 
-void FakeHost::freeCursor() { cursorConfined = false; }
+void FakeHost::freeCursor() {
+    cursorConfined = false;
+}
 
 void FakeHost::detach(platform::WindowEventSink* s) {
-    if (sink == s) sink = nullptr;
+    if (sink == s)
+        sink = nullptr;
 }
 
 void FakeHost::postQuit(int exitCode) {
@@ -150,7 +169,8 @@ void FakeHost::postQuit(int exitCode) {
 
 int FakeHost::runMessageLoop() {
     calls.push_back("runMessageLoop");
-    if (loopScript) loopScript(*this);
+    if (loopScript)
+        loopScript(*this);
     return quitPosted ? quitCode : 0;
 }
 

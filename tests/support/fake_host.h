@@ -21,7 +21,7 @@ struct PaintCall {
 };
 
 class FakeHost final : public platform::Host {
-public:
+  public:
     // Settings.
     std::filesystem::path exeDir;
     std::filesystem::path curDir;
@@ -63,7 +63,9 @@ public:
     // Sends one event to the window, as the system would.
     platform::EventResult send(platform::WindowEvent event);
     platform::EventResult sendTimer();
-    platform::WindowHandle windowHandle() const { return windowCreated_ ? const_cast<int*>(&windowToken_) : nullptr; }
+    platform::WindowHandle windowHandle() const {
+        return windowCreated_ ? const_cast<int*>(&windowToken_) : nullptr;
+    }
     bool hasCall(const std::string& name) const;
 
     void makeDpiAware() override { calls.push_back("makeDpiAware"); }
@@ -103,12 +105,14 @@ public:
     bool confineCursorToClient(platform::WindowHandle) override;
     void freeCursor() override;
     void setCursorVisible(bool v) override { cursorVisible = v; }
-    platform::ClientSize desktopSize(bool wholeDesktop) override { return wholeDesktop ? virtualDesktop : desktop; }
+    platform::ClientSize desktopSize(bool wholeDesktop) override {
+        return wholeDesktop ? virtualDesktop : desktop;
+    }
     void detach(platform::WindowEventSink* s) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
 
-private:
+  private:
     bool windowCreated_ = false;
     int windowToken_ = 0;
 };

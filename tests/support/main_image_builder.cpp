@@ -232,7 +232,8 @@ ContractTablesLayout defaultContractTables() {
         layout.classTable[h][6] = 4;
         for (std::size_t s = 0; s < 8; ++s) {
             for (std::size_t k = 0; k < 8; ++k)
-                layout.directTargets[h][s][k] = static_cast<std::uint8_t>(((h * 8 + s) * 8 + k) * 7 % 145 + 1);
+                layout.directTargets[h][s][k] =
+                    static_cast<std::uint8_t>(((h * 8 + s) * 8 + k) * 7 % 145 + 1);
         }
         layout.rangeStart[h] = static_cast<std::uint16_t>(29 * h);
         layout.rangeCount[h] = 28;
@@ -249,18 +250,23 @@ ContractTablesLayout defaultContractTables() {
 
 ContractTitlesLayout defaultContractTitles() {
     ContractTitlesLayout layout;
-    layout.titles = {"HOLD THE NORTH GARRISON",   "GUARD THE SIGNAL TOWER",    "SHIELD THE PUMP STATION",
-                     "COVER THE ARMS WORKSHOP",   "PROTECT THE FUEL STORES",   "DEFEND THE RELAY TRUCK",
-                     "KEEP THE DEPOT STANDING",   "HOLD THE LANDING GROUND",   "OPEN FIELD SKIRMISH",
-                     "RUN THE RIDGE GAUNTLET",    "RECOVER THE ENVOY",         "FREE THE DETAINED CREW",
-                     "BRING BACK THE CARGO",      "RETAKE THE IMPOUNDED WALKERS", "LONG BORDER CAMPAIGN",
-                     "SEASON OF RAIDS",           "ARENA OF THE LOWLANDS",     "THE THREE VALLEY WAR",
-                     "DASH ACROSS THE SALT FLATS", "CLASH AT THE OLD QUARRY",  "BATTLE ON THE EMBER PLAIN",
-                     "RACE TO THE BEACON",        "RAZE THE PUMP STATION",     "CRIPPLE THE ARMS WORKSHOP",
-                     "BURN THE FUEL STORES",      "BLOW THE SHELL CACHE",      "SILENCE THE SIGNAL HUB",
-                     "SHOWDOWN IN THE CANYON",    "WRECK THE SEIZED DESIGNS",  "LEVEL THE WALKER SHEDS",
-                     "FIGHT AT THE DRY RIVER",    "SMASH THE DOCKYARDS",       "SEIZE THE SPARES CONVOY",
-                     "STORM THE PRISON CAMP"};
+    layout.titles = {"HOLD THE NORTH GARRISON",    "GUARD THE SIGNAL TOWER",
+                     "SHIELD THE PUMP STATION",    "COVER THE ARMS WORKSHOP",
+                     "PROTECT THE FUEL STORES",    "DEFEND THE RELAY TRUCK",
+                     "KEEP THE DEPOT STANDING",    "HOLD THE LANDING GROUND",
+                     "OPEN FIELD SKIRMISH",        "RUN THE RIDGE GAUNTLET",
+                     "RECOVER THE ENVOY",          "FREE THE DETAINED CREW",
+                     "BRING BACK THE CARGO",       "RETAKE THE IMPOUNDED WALKERS",
+                     "LONG BORDER CAMPAIGN",       "SEASON OF RAIDS",
+                     "ARENA OF THE LOWLANDS",      "THE THREE VALLEY WAR",
+                     "DASH ACROSS THE SALT FLATS", "CLASH AT THE OLD QUARRY",
+                     "BATTLE ON THE EMBER PLAIN",  "RACE TO THE BEACON",
+                     "RAZE THE PUMP STATION",      "CRIPPLE THE ARMS WORKSHOP",
+                     "BURN THE FUEL STORES",       "BLOW THE SHELL CACHE",
+                     "SILENCE THE SIGNAL HUB",     "SHOWDOWN IN THE CANYON",
+                     "WRECK THE SEIZED DESIGNS",   "LEVEL THE WALKER SHEDS",
+                     "FIGHT AT THE DRY RIVER",     "SMASH THE DOCKYARDS",
+                     "SEIZE THE SPARES CONVOY",    "STORM THE PRISON CAMP"};
     layout.kindWords = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 5, 5, 1,
                         5, 2, 1, 1, 2, 4, 4, 4, 4, 4, 1, 4, 4, 1, 4, 3, 3};
     return layout;
@@ -269,7 +275,8 @@ ContractTitlesLayout defaultContractTitles() {
 std::vector<std::uint16_t> defaultTravelRootTable() {
     std::vector<std::uint16_t> entries;
     for (std::uint64_t k = 0; k < 1000; ++k)
-        entries.push_back(static_cast<std::uint16_t>(std::lround(2.0 * std::sqrt(10.0 * static_cast<double>(k)))));
+        entries.push_back(
+            static_cast<std::uint16_t>(std::lround(2.0 * std::sqrt(10.0 * static_cast<double>(k)))));
     return entries;
 }
 

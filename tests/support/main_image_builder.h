@@ -173,7 +173,8 @@ class MainImageBuilder {
     // The contract title table and its texts.
     MainImageBuilder& placeContractTitles(const ContractTitlesLayout& layout = defaultContractTitles());
     // The travel square-root table.
-    MainImageBuilder& placeTravelRootTable(const std::vector<std::uint16_t>& entries = defaultTravelRootTable());
+    MainImageBuilder& placeTravelRootTable(
+        const std::vector<std::uint16_t>& entries = defaultTravelRootTable());
     // The chassis bytes of the market condition rule.
     MainImageBuilder& placeChassisOriginalBytes(
         const std::array<std::uint8_t, 30>& bytes = defaultChassisOriginalBytes());

@@ -26,7 +26,9 @@ void writeFramePng(const FrameBuffer& frame, const std::filesystem::path& path) 
     writePngFile(pictureOf(frame), path);
 }
 
-PngPicture readPng(const std::filesystem::path& path) { return readPngFile(path); }
+PngPicture readPng(const std::filesystem::path& path) {
+    return readPngFile(path);
+}
 
 std::filesystem::path actualImagePath(const std::filesystem::path& golden) {
     std::filesystem::path actual = golden;

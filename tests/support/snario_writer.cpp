@@ -42,7 +42,8 @@ std::vector<std::uint8_t> snarioBytes(const SnarioSpec& recipe) {
     if (recipe.placementTables && recipe.scenarios.size() > kSnarioRecordRoom) {
         throw std::length_error("scenario records would overlap the placement blocks");
     }
-    std::vector<std::uint8_t> bytes(recipe.placementTables ? kSnarioFullBytes : 16 * recipe.scenarios.size(), 0);
+    std::vector<std::uint8_t> bytes(recipe.placementTables ? kSnarioFullBytes : 16 * recipe.scenarios.size(),
+                                    0);
     for (std::size_t i = 0; i < recipe.scenarios.size(); ++i) {
         const std::array<std::uint8_t, 16> raw = snarioRecordBytes(recipe.scenarios[i]);
         std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(16 * i));

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <random>
 
-
 namespace testsupport {
 
 TempFolder::TempFolder() {
