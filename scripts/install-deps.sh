@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dev libegl-dev libosmesa6-dev
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine
   xvfb imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+# The format is checked first: it takes a second and says plainly what to run.
+bash scripts/check-format.sh
+
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci
