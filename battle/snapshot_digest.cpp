@@ -1054,7 +1054,9 @@ void SnapshotHasher::mixEye(const EyePose& e) {
     }
 }
 
-std::uint64_t snapshotDigest(const BattleSnapshot& s) {
+namespace {
+
+FnvDigest mixedSnapshot(const BattleSnapshot& s) {
     SnapshotHasher hasher;
     FnvDigest& h = hasher.h;
     // The untouched default seed table mixes nothing, so a battle that never drew a number keeps
@@ -1128,7 +1130,17 @@ std::uint64_t snapshotDigest(const BattleSnapshot& s) {
     }
     mixList(h, s.combatants, [&](const CombatantSnapshot& c) { hasher.mixSubRecord(c); });
     hasher.mixEye(s.eye);
-    return h.value();
+    return h;
+}
+
+}  // namespace
+
+std::uint64_t snapshotDigest(const BattleSnapshot& snapshot) {
+    return mixedSnapshot(snapshot).value();
+}
+
+std::uint64_t snapshotDigestBytes(const BattleSnapshot& snapshot) {
+    return mixedSnapshot(snapshot).mixedBytes();
 }
 
 }  // namespace qz::battle

@@ -11,6 +11,8 @@
 namespace qz::battle {
 
 std::uint64_t snapshotDigest(const BattleSnapshot& snapshot);
+// How many bytes that digest mixes.
+std::uint64_t snapshotDigestBytes(const BattleSnapshot& snapshot);
 
 // The mixing primitives the digest is made of, for records that fingerprint themselves alike.
 void digestMixWord(FnvDigest& hasher, std::uint64_t word);

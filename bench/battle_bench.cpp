@@ -2,7 +2,9 @@
 // rule on. It runs once per battle; the terrain preparation that precedes it is measured apart.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
@@ -67,10 +69,7 @@ void BM_TerrainPreparation(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainPreparation)->Unit(benchmark::kMillisecond);
 
-// One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
-// between the sides, at a 0.05 s tick. Ticks per second is the items rate.
-void BM_TickExportDigest(benchmark::State& state) {
-    const auto walkers = static_cast<int>(state.range(0));
+qz::battle::BattleLaunchConfig walkersLaunch(int walkers) {
     qz::battle::BattleLaunchConfig config = typicalLaunch();
     config.tickSeconds = 0.05;
     config.alliedRoster.clear();
@@ -83,13 +82,81 @@ void BM_TickExportDigest(benchmark::State& state) {
         roster.push_back(testsupport::rosterEntry(chassis[i % 7], allied ? 0 : 1, 20000.0 + 600.0 * i,
                                                   allied ? 22000.0 : 12000.0));
     }
-    qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
+    return config;
+}
+
+// The driver's catch-up needs this many ticks a second of eight walkers to keep up comfortably.
+constexpr double kTicksPerSecondLimit = 30000.0;
+
+// One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
+// between the sides, at a 0.05 s tick. Ticks per second is the items rate.
+void BM_TickExportDigest(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
+                                      qz::battle::battleRuntimeAbiTag());
     for (auto _ : state) {
         runtime.step();
         benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
     }
     state.SetItemsProcessed(state.iterations());
+    if (state.range(0) == 8)
+        state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
 }
 BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The parts of that tick apart: the step, the export and the digest of the exported snapshot.
+void BM_TickStep(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
+                                      qz::battle::battleRuntimeAbiTag());
+    for (auto _ : state) {
+        runtime.step();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotExport(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
+                                      qz::battle::battleRuntimeAbiTag());
+    for (int i = 0; i < 100; ++i)
+        runtime.step();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runtime.exportSnapshot().combatants.size());
+}
+BENCHMARK(BM_SnapshotExport)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+qz::battle::BattleSnapshot snapshotAfterTicks(int walkers) {
+    qz::battle::BattleRuntime runtime(walkersLaunch(walkers), qz::battle::battleRuntimeAbiTag());
+    for (int i = 0; i < 100; ++i)
+        runtime.step();
+    return runtime.exportSnapshot();
+}
+
+void BM_SnapshotDigest(benchmark::State& state) {
+    const qz::battle::BattleSnapshot snapshot = snapshotAfterTicks(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(snapshot));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(qz::battle::snapshotDigestBytes(snapshot)));
+}
+BENCHMARK(BM_SnapshotDigest)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The digest's floor: a bare FNV-1a pass, byte by byte, over as many bytes as that digest mixes.
+void BM_BareFnvOverDigestBytes(benchmark::State& state) {
+    const std::uint64_t count =
+        qz::battle::snapshotDigestBytes(snapshotAfterTicks(static_cast<int>(state.range(0))));
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131u);
+    for (auto _ : state) {
+        std::uint64_t hash = qz::kFnvOffsetBasis;
+        for (const std::uint8_t b : bytes)
+            hash = (hash ^ b) * qz::kFnvPrime;
+        benchmark::DoNotOptimize(hash);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.counters["digest_bytes"] = static_cast<double>(count);
+}
+BENCHMARK(BM_BareFnvOverDigestBytes)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace qz {
 
@@ -39,7 +40,11 @@ class FnvDigest {
     std::uint64_t value() const { return state_; }
     const FnvMixing& mixing() const { return mixing_; }
 
+    // How many bytes went in so far (a benchmark compares the digest with a bare pass over as many).
+    std::uint64_t mixedBytes() const { return mixedBytes_; }
+
     void mixByte(std::uint8_t byte) {
+        ++mixedBytes_;
         state_ ^= byte;
         state_ *= kFnvPrime;
     }
@@ -59,10 +64,19 @@ class FnvDigest {
         mixWord(word);
     }
 
-    void mixWord(std::uint64_t word) {
-        const unsigned count = mixing_.valueBytes < 8 ? mixing_.valueBytes : 8;
-        for (unsigned k = 0; k < count; ++k)
-            mixByte(static_cast<std::uint8_t>(word >> (8 * k)));
+    // Inlined at every call so that the compiler sees each value's type and drops the size tests it
+    // already knows the answer to (at -O2 it would call it instead).
+    [[gnu::always_inline]] void mixWord(std::uint64_t word) {
+        if (mixing_.valueBytes >= 8) {
+            mixedBytes_ += 8;
+            state_ = mixedLowBytes<8>(state_, word);
+        } else if (mixing_.valueBytes == 4) {
+            mixedBytes_ += 4;
+            state_ = mixedLowBytes<4>(state_, word);
+        } else {
+            for (unsigned k = 0; k < mixing_.valueBytes; ++k)
+                mixByte(static_cast<std::uint8_t>(word >> (8 * k)));
+        }
     }
 
     // A section tag: a 64-bit constant mixed as a value.
@@ -91,8 +105,45 @@ class FnvDigest {
     }
 
   private:
+    // The state after the low Width bytes of a word, low byte first. A zero byte only multiplies the
+    // state by the prime, so the zero high bytes of a small value are one multiplication by a power
+    // of the prime: most values of a digest are small, and the chain of multiplications is what a
+    // digest costs. The bytes are written out, as a loop over a run-time width is unrolled only at -O3.
+    template <unsigned Width>
+    static std::uint64_t mixedLowBytes(std::uint64_t state, std::uint64_t word) {
+        constexpr std::uint64_t kZeroBytesAfterOne = primePower(Width);
+        constexpr std::uint64_t kZeroBytesAfterTwo = primePower(Width - 2);
+        constexpr std::uint64_t kZeroBytesAfterFour = primePower(Width - 4);
+        if constexpr (Width < 8)
+            word &= (std::uint64_t{1} << (8 * Width)) - 1;
+        if (word <= 0xFF)
+            return (state ^ word) * kZeroBytesAfterOne;
+        if (word <= 0xFFFF)
+            return eachByte(state, word, std::make_integer_sequence<unsigned, 2>{}) * kZeroBytesAfterTwo;
+        if constexpr (Width == 8) {
+            if (word <= 0xFFFFFFFF)
+                return eachByte(state, word, std::make_integer_sequence<unsigned, 4>{}) * kZeroBytesAfterFour;
+        }
+        return eachByte(state, word, std::make_integer_sequence<unsigned, Width>{});
+    }
+
+    template <unsigned... K>
+    static std::uint64_t eachByte(std::uint64_t state, std::uint64_t word,
+                                  std::integer_sequence<unsigned, K...>) {
+        ((state = (state ^ ((word >> (8 * K)) & 0xFF)) * kFnvPrime), ...);
+        return state;
+    }
+
+    static constexpr std::uint64_t primePower(unsigned exponent) {
+        std::uint64_t power = 1;
+        for (unsigned k = 0; k < exponent; ++k)
+            power *= kFnvPrime;
+        return power;
+    }
+
     FnvMixing mixing_;
     std::uint64_t state_;
+    std::uint64_t mixedBytes_ = 0;
 };
 
 }  // namespace qz

@@ -35,6 +35,39 @@ TEST(FnvDigest, ValuesAreWidenedWordsLowByteFirst) {
     EXPECT_EQ(narrow.value(), rawFnv({0xFF, 0xFF, 0xFF, 0xFF, 0x88, 0x77, 0x66, 0x55}));
 }
 
+// A word mixes as its bytes, low first, whatever its magnitude: the hasher takes shortcuts over
+// zero high bytes, so the rows sit on both sides of each shortcut's edge.
+TEST(FnvDigest, WordsOfEveryMagnitudeMixAsTheirBytes) {
+    const std::uint64_t words[] = {0,
+                                   1,
+                                   0xFF,
+                                   0x100,
+                                   0x1234,
+                                   0xFFFF,
+                                   0x10000,
+                                   0xABCDEF,
+                                   0xFFFFFFFF,
+                                   0x100000000,
+                                   0x123456789AB,
+                                   0x00FF000000000000ull,
+                                   ~0ull,
+                                   0x8000000000000000ull};
+    for (const unsigned width : {8u, 4u, 2u, 12u}) {
+        for (const std::uint64_t word : words) {
+            FnvDigest digest(FnvMixing{qz::kFnvOffsetBasis, width, 1000.0, FnvTextMode::LengthThenBytes});
+            digest.mixWord(0x0102);  // a state other than the basis
+            digest.mixWord(word);
+            std::uint64_t expected = qz::kFnvOffsetBasis;
+            const unsigned bytes = width < 8 ? width : 8;
+            for (const std::uint64_t w : {std::uint64_t{0x0102}, word})
+                for (unsigned k = 0; k < bytes; ++k)
+                    expected = (expected ^ ((w >> (8 * k)) & 0xFF)) * 0x100000001b3ull;
+            EXPECT_EQ(digest.value(), expected) << "width " << width << " word " << std::hex << word;
+            EXPECT_EQ(digest.mixedBytes(), 2u * bytes);
+        }
+    }
+}
+
 TEST(FnvDigest, RealsTextsAndBasis) {
     const auto real = [](double x) {
         FnvDigest d;
