@@ -39,6 +39,7 @@ struct OpposingLance {
     // Set at construction: dealt round robin, bounded to four, ordered by slot, classes resolved.
     std::array<bool, 4> constructionFlags{};
     bool chassisRolled = false;
+    bool spawned = false;  // the launch placed it on the opposing slots
     std::vector<OpposingLanceEntry> entries;
 };
 
