@@ -23,6 +23,7 @@ inline constexpr const char* kObjectCollisionTag =
 inline constexpr const char* kTypedSurfaceKind = "original_GI_height_and_player_pitch_nonblocking";
 inline constexpr const char* kSceneCatalogTag = "DROSK.EXE:242c+afd5+b0af+1e78:D5CE_scene_catalog";
 inline constexpr std::uint8_t kSceneObjectContactFlag = 0x10;
+inline constexpr const char* kChassisRadiusTag = "catalog_bind_pose_horizontal_assembly_bounds";
 
 // Cell (column x, row z) at x x 94 + z; row z covers world z from z x cellSize.
 struct CollisionGrid {
@@ -111,6 +112,7 @@ struct ProjectileCollisionProfile {
 struct ChassisCollisionRadius {
     std::string presetId;
     double radius = 0.0;
+    std::string tag = kChassisRadiusTag;  // how the radius was measured
     bool operator==(const ChassisCollisionRadius&) const = default;
 };
 

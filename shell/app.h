@@ -405,6 +405,15 @@ class App final : public platform::WindowEventSink {
     void runStoryAction(StoryActionId id);
     void offerEndingChoice();
     void runDebugCommand();
+    // Battle set-up (launch/app_battle_setup.cpp): the scenario file, the render asset root and the
+    // terrain collision data of a launch, and the stages of a multi-stage mission.
+    std::filesystem::path findScenarioFile();
+    std::filesystem::path findTerpckTable(const qz::battle::BattleLaunchConfig& config);
+    void prepareBattleTerrainCollision(qz::battle::BattleLaunchConfig& config,
+                                       const std::filesystem::path& renderAssetRoot);
+    void rebuildExplicitLaunchRoster(const qz::battle::BattleSnapshot& finalSnapshot);
+    void applySequenceStageCatalogEntry(qz::battle::BattleLaunchConfig& config) const;
+    void applyExplicitLaunchRoster(qz::battle::BattleLaunchConfig& config) const;
 
     // Campaign methods (campaign/app_*.cpp).
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
