@@ -2,6 +2,8 @@
 // Points and poses of the battlefield: doubles on the ground plane x and z, y up.
 #include <cmath>
 
+#include "gamedata/battle_math.h"
+
 namespace qz::battle {
 
 struct Point3 {
@@ -27,8 +29,11 @@ struct Point2 {
     bool operator==(const Point2&) const = default;
 };
 
+// Through the battle's own square root: the library's hypot differs between the builds.
 inline double horizontalDistance(double ax, double az, double bx, double bz) {
-    return std::hypot(ax - bx, az - bz);
+    const double dx = ax - bx;
+    const double dz = az - bz;
+    return qz::battlemath::sqrt(dx * dx + dz * dz);
 }
 
 }  // namespace qz::battle

@@ -7,6 +7,7 @@
 
 #include "battle/battle_runtime.h"
 #include "battle/status_utilities.h"
+#include "gamedata/battle_math.h"
 
 namespace qz::battle {
 
@@ -21,7 +22,8 @@ bool finite(double v) {
 }
 
 double pitchAngle(const PitchProjection& p, double steps) {
-    return std::atan(steps * p.tangentPerStep + p.horizonOffset) - std::atan(p.horizonOffset);
+    return qz::battlemath::atan(steps * p.tangentPerStep + p.horizonOffset) -
+           qz::battlemath::atan(p.horizonOffset);
 }
 
 void requireYawLimits(const BattleLaunchConfig& config) {

@@ -7,6 +7,7 @@
 #include "battle/battle_runtime.h"
 #include "battle/damage_model.h"
 #include "battle/status_utilities.h"
+#include "gamedata/battle_math.h"
 
 namespace qz::battle {
 
@@ -66,9 +67,9 @@ EyePose eyePose(const BattleRuntime& runtime, const Combatant* c) {
     eye.ridgePitch = -static_cast<double>(c->terrainPitch) * std::numbers::pi / 32768.0;
     const double yaw = torsoYawAngle(runtime, *c) + c->heading;
     eye.heading = yaw;
-    eye.x = std::sin(yaw) * forward + c->position.x;
+    eye.x = qz::battlemath::sin(yaw) * forward + c->position.x;
     eye.y = c->position.y + height;
-    eye.z = std::cos(yaw) * forward + c->position.z;
+    eye.z = qz::battlemath::cos(yaw) * forward + c->position.z;
     if (c->posture.animation != kPostureAnimationIdle) {
         const std::array<std::int16_t, 3> offsets =
             posturePoseOffsets(c->posture.animation, c->posture.frame);
@@ -77,16 +78,17 @@ EyePose eyePose(const BattleRuntime& runtime, const Combatant* c) {
         eye.height = std::max(height + dH, 0.1 * height);
         eye.forwardOffset = forward + dF;
         eye.y = c->position.y + eye.height;
-        eye.x += std::sin(yaw) * dF;
-        eye.z += std::cos(yaw) * dF;
+        eye.x += qz::battlemath::sin(yaw) * dF;
+        eye.z += qz::battlemath::cos(yaw) * dF;
         eye.posturePitch = static_cast<double>(offsets[2]) * std::numbers::pi / 32768.0;
     }
     if (eye.ridgePitch != 0.0) {
         const double r = eye.ridgePitch;
-        eye.y = eye.height * std::cos(r) + c->position.y - std::sin(r) * eye.forwardOffset;
-        const double d = eye.height * std::sin(r) + std::cos(r) * eye.forwardOffset;
-        eye.x = d * std::sin(yaw) + c->position.x;
-        eye.z = d * std::cos(yaw) + c->position.z;
+        eye.y =
+            eye.height * qz::battlemath::cos(r) + c->position.y - qz::battlemath::sin(r) * eye.forwardOffset;
+        const double d = eye.height * qz::battlemath::sin(r) + qz::battlemath::cos(r) * eye.forwardOffset;
+        eye.x = d * qz::battlemath::sin(yaw) + c->position.x;
+        eye.z = d * qz::battlemath::cos(yaw) + c->position.z;
     }
     return eye;
 }

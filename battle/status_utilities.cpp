@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battle/battle_runtime.h"
+#include "gamedata/battle_math.h"
 
 namespace qz::battle {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr double kTurnLimit = 0.08724515731099584;
 
 double length3(const Point3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return qz::battlemath::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 bool contains(const std::vector<std::int32_t>& list, std::int32_t id) {
@@ -35,17 +36,17 @@ Point3 turnTowards(const Point3& current, const Point3& wanted) {
     const Point3 u = normalize3(current);
     const Point3 v = normalize3(wanted);
     const double dot = std::clamp(u.x * v.x + u.y * v.y + u.z * v.z, -1.0, 1.0);
-    const double angle = std::acos(dot);
+    const double angle = qz::battlemath::acos(dot);
     if (!(angle > kTurnLimit) || !std::isfinite(angle))
         return v;
     const double t = kTurnLimit / angle;
-    const double s = std::sin(angle);
+    const double s = qz::battlemath::sin(angle);
     Point3 blend;
     if (std::fabs(s) <= 1e-9) {
         blend = Point3{(1.0 - t) * u.x + t * v.x, (1.0 - t) * u.y + t * v.y, (1.0 - t) * u.z + t * v.z};
     } else {
-        const double a = std::sin(t * angle) / s;
-        const double b = std::sin((1.0 - t) * angle) / s;
+        const double a = qz::battlemath::sin(t * angle) / s;
+        const double b = qz::battlemath::sin((1.0 - t) * angle) / s;
         blend = Point3{a * v.x + b * u.x, a * v.y + b * u.y, a * v.z + b * u.z};
     }
     return normalize3(blend);
@@ -74,7 +75,7 @@ PitchProjection cockpitPitchProjection(const BattleRuntime& runtime, std::string
         }
     }
     const double h = rows / 2.0;
-    const double k = std::tan(fovDegrees * std::numbers::pi / 360.0);
+    const double k = qz::battlemath::tan(fovDegrees * std::numbers::pi / 360.0);
     return PitchProjection{(h - horizonRow) * k / h, k / h * rowsPerStep};
 }
 
@@ -82,7 +83,8 @@ double cockpitPitchRows(const BattleRuntime& runtime, std::string_view chassisId
     const PitchProjection projection = cockpitPitchProjection(runtime, chassisId);
     if (!(projection.tangentPerStep > 0.0))
         return 0.0;
-    return (std::tan(std::atan(projection.horizonOffset) + angle) - projection.horizonOffset) /
+    return (qz::battlemath::tan(qz::battlemath::atan(projection.horizonOffset) + angle) -
+            projection.horizonOffset) /
            projection.tangentPerStep;
 }
 

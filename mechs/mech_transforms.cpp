@@ -1,7 +1,8 @@
 #include "mechs/mech_transforms.h"
 
-#include <cmath>
 #include <string>
+
+#include "gamedata/battle_math.h"
 
 namespace mech3d {
 
@@ -43,8 +44,8 @@ Transform rotateAboutPivot(Vec3f pivot, const Transform& rotation) {
 }
 
 Transform rotateYAboutPivot(Vec3f pivot, float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = qz::battlemath::cosf(angle);
+    const float s = qz::battlemath::sinf(angle);
     Transform rotation = identityTransform();
     rotation[0] = c;
     rotation[2] = -s;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "gamedata/battle_math.h"
 #include "mechs/posed_assembly.h"
 
 namespace mech3d {
@@ -13,7 +14,7 @@ float distance(Vec3f a, Vec3f b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return static_cast<float>(qz::battlemath::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz)));
 }
 
 Vec3f middle(Vec3f a, Vec3f b) {
