@@ -18,6 +18,7 @@
 #include "battle/mission_objective.h"
 #include "battle/projectile.h"
 #include "battle/radar_state.h"
+#include "battle/steering_records.h"
 #include "battle/terrain_layout.h"
 #include "campaign/drosk_rng.h"
 
@@ -81,16 +82,30 @@ class BattleRuntime {
     void applyAim(Combatant& combatant, const InputCommand& command);
     void applyJump(Combatant& combatant, const InputCommand& command);
 
-    // The stages of the tick that the movement, combat and AI rules fill in; each is called from
-    // the step at its fixed place.
+    // The stages of the tick; each is called from the step at its fixed place.
+    // Falls from lost legs and the stand-up rolls of every walker but the player's.
     void rollStatuses();
     void dispatchAi();
+    // Posture, AI flight, speed, heading, position, edges and bounds, vertical motion and the walk
+    // animation of one walker. Throws "battle movement acceleration/deceleration must be positive"
+    // and "battle movement max speeds must be positive".
     void moveCombatant(Combatant& combatant);
+    // Pushes walkers out of footprints, the objective structure and each other, with one previous
+    // pose per walker; throws "battle collision previous-transform count changed".
     void resolveCollisions(const std::vector<Pose4>& previousTransforms);
     void fireControl();
     void recordImpactEffects();
     void cycleTarget();
+    // The player's stand-up command with its roll.
     void standUp(Combatant& combatant);
+
+    // The AI flight of a walker that has it, in 0.1 s sub-steps; true when it moved the walker this
+    // tick, so that the movement step leaves it alone.
+    bool updateJumpJets(Combatant& combatant);
+    // Impulse, thrust, fuel, gravity and the landing of a walker the AI flight did not move.
+    void updateVerticalMotion(Combatant& combatant);
+    // The damage and fall of the player's hard landing.
+    void applyHardLanding(Combatant& combatant);
     // The sprint scenario's escape of an opponent; needs the AI plans.
     void checkSprintEscape();
 
@@ -127,6 +142,12 @@ class BattleRuntime {
 
 // Validates, clamps and appends one command; an invalid one is dropped without a message.
 void queueInputCommand(BattleRuntime& runtime, InputCommand command);
+
+// The ground under the player's walker as the old game finds it, from the walker's pose in old-game
+// units; the empty contact for any other walker or without a scene catalog.
+TerrainQuery oldGameCoordinates(const BattleRuntime& runtime, const Combatant& combatant);
+// A contact on the ground layer with a plain surface, whose height and pitch the walker takes.
+bool isUsableTerrainContact(const TerrainQuery& contact);
 
 // The player's walker has lost its cockpit or its life support.
 bool isPlayerCommanderLost(const BattleRuntime& runtime);

@@ -163,6 +163,8 @@ struct Combatant {
     // Predicates of the whole runtime.
     bool isMoving() const;
     bool isImmobile() const;
+    // The length of the chassis's death animation in milliseconds, 0 without one.
+    std::uint64_t deathAnimationTicks() const;
 };
 
 // The visual damage state projected with the death animation "death".

@@ -7,6 +7,7 @@
 
 #include "battle/battle_runtime.h"
 #include "mechs/chassis_combat_tables.h"
+#include "mechs/mech_animations.h"
 
 namespace qz::battle {
 
@@ -130,6 +131,36 @@ void markDestroyed(Combatant& combatant) {
         combatant.visual.assignName("death");
     }
 }
+
+std::uint64_t Combatant::deathAnimationTicks() const {
+    std::int64_t frames = 0;
+    std::int64_t duration = 0;
+    switch (mech3d::classifyMechAnimation(presetId, "death")) {
+        case mech3d::MechAnimationClass::ComponentFrame: {
+            const mech3d::ComponentFrameAnimation animation =
+                mech3d::componentFrameAnimation(presetId, "death");
+            frames = animation.frameCount();
+            duration = animation.sequences.front().frameDurationMs;
+            break;
+        }
+        case mech3d::MechAnimationClass::AssemblyFrame: {
+            const mech3d::AssemblyFrameAnimation animation =
+                mech3d::assemblyFrameAnimation(presetId, "death");
+            frames = animation.frameCount();
+            duration = animation.frameDurationMs;
+            break;
+        }
+        default:
+            break;
+    }
+    if (frames < 2 || duration <= 0)
+        return 0;
+    return static_cast<std::uint64_t>((frames - 1) * duration);
+}
+
+// The landing damage to both legs and its fall arrive with the damage rules; until then a hard
+// landing only sets the walker's landing flags.
+void BattleRuntime::applyHardLanding(Combatant&) {}
 
 ModelPartGroups modelPartGroups(const Combatant& combatant) {
     ModelPartGroups groups;

@@ -179,8 +179,9 @@ TEST(InputCommands, JumpTogglesThrustAndHeatShutdownCutsTheCommandShort) {
     r.step();
     EXPECT_TRUE(player(r).thrusting);
     EXPECT_TRUE(player(r).airborne);
-    EXPECT_DOUBLE_EQ(player(r).jumpImpulseLeft, 1200.0);
-    EXPECT_NEAR(player(r).jumpFuel, 1.5 - 0.975 * 0.25, 1e-12);
+    // The take-off's quarter reserve, then the tick's first 96 of the impulse and 0.1 s of thrust.
+    EXPECT_DOUBLE_EQ(player(r).jumpImpulseLeft, 1200.0 - 96.0);
+    EXPECT_NEAR(player(r).jumpFuel, 1.5 - 0.975 * 0.25 - (0.1 + 0.1) * 0.12, 1e-12);
     EXPECT_TRUE(player(r).thrustHold);
     jump.tick = 1;
     queueInputCommand(r, jump);

@@ -1,6 +1,6 @@
 // Replays: a battle built from a launch record and a script of input commands, run to its end.
-// The golden digests were recorded from this code's own output; they guard against regressions
-// only, until movement, weapons and the AI fill the empty stages of the tick.
+// The golden digests were recorded from this code's own output, with the walkers moving; they guard
+// against regressions only, until weapons and the AI fill the empty stages of the tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,10 +97,10 @@ TEST(Replay, ScriptedSkirmishReachesItsGoldenFinalDigest) {
     EXPECT_EQ(replay.outcome.tick, 64u);
     // Golden digests of the construction, of some ticks and of the end.
     const std::vector<std::pair<std::size_t, std::uint64_t>> golden = {{0, 0x176724172a50f601ull},
-                                                                       {10, 0xb46506a8db823552ull},
-                                                                       {30, 0xe093006c4b0cf3c4ull},
-                                                                       {64, 0x5095aff8dd7ba450ull},
-                                                                       {65, 0xa20d8959b51f7676ull}};
+                                                                       {10, 0x39405961cef7705full},
+                                                                       {30, 0x7563e003589e6bf8ull},
+                                                                       {64, 0x2e7f236a3344b052ull},
+                                                                       {65, 0xa0b32ee82beaed68ull}};
     ASSERT_EQ(replay.digests.size(), 66u);
     for (const auto& [step, digest] : golden) {
         if (replay.digests[step] != digest) {

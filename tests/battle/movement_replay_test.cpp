@@ -1,0 +1,140 @@
+// Replays of walkers that move: a scripted walk that turns, rams an opponent and runs into a
+// footprint, and a scripted jump beside an AI walker's flight. The golden digests were recorded
+// from this code's own output on the Linux build; the Windows build must give the same ones.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/battle_runtime.h"
+#include "battle/runtime_abi.h"
+#include "battle/snapshot_digest.h"
+#include "tests/support/battle_launch_builder.h"
+
+namespace {
+
+using qz::battle::BattleLaunchConfig;
+using qz::battle::BattleRuntime;
+using qz::battle::InputCommand;
+
+using Golden = std::vector<std::pair<std::size_t, std::uint64_t>>;
+
+std::string hex(std::uint64_t v) {
+    char text[19];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// Steps the runtime `ticks` times and reports the first golden step whose digest differs.
+void expectGoldenRun(BattleRuntime& runtime, const std::vector<InputCommand>& script, std::size_t ticks,
+                     const Golden& golden) {
+    for (const InputCommand& command : script)
+        queueInputCommand(runtime, command);
+    std::vector<std::uint64_t> digests{qz::battle::snapshotDigest(runtime.exportSnapshot())};
+    for (std::size_t i = 0; i < ticks; ++i) {
+        runtime.step();
+        digests.push_back(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+    }
+    for (const auto& [step, digest] : golden) {
+        ASSERT_LT(step, digests.size());
+        if (digests[step] != digest) {
+            ADD_FAILURE() << "first differing golden digest after step " << step << ": " << hex(digests[step])
+                          << " instead of " << hex(digest);
+            return;
+        }
+    }
+}
+
+qz::battle::ConvexFootprint block(double cx, double cz, double half) {
+    qz::battle::ConvexFootprint f;
+    f.ordinal = 3;
+    f.recordId = 9;
+    f.centerX = cx;
+    f.centerZ = cz;
+    f.halfExtentX = half;
+    f.halfExtentZ = half;
+    f.hull = {{cx - half, cz - half}, {cx + half, cz - half}, {cx + half, cz + half}, {cx - half, cz + half}};
+    return f;
+}
+
+TEST(MovementReplay, AScriptedWalkTurnsRamsAndRunsIntoAFootprint) {
+    BattleLaunchConfig c;
+    c.collisionReady = 1;
+    c.droskState.words[11] = 0x5151;
+    c.playerX = 40000.0;
+    c.playerZ = 20000.0;
+    c.opposingRoster.push_back(testsupport::rosterEntry("kestrin", 1, 40000.0, 21500.0, std::numbers::pi));
+    c.opposingRoster.push_back(testsupport::rosterEntry("castovane", 1, 38600.0, 22400.0, 0.3));
+    c.objectCollision.valid = true;
+    c.objectCollision.footprints = {block(39500.0, 23000.0, 300.0)};
+    BattleRuntime runtime(c, qz::battle::battleRuntimeAbiTag());
+
+    std::vector<InputCommand> script;
+    for (std::uint64_t t = 0; t < 160; ++t) {
+        InputCommand command;
+        command.tick = t;
+        command.throttle = t < 140 ? 1.0 : -0.5;
+        command.turn = (t >= 70 && t < 76) ? -0.6 : 0.0;
+        command.standUp = t % 10 == 5;
+        script.push_back(command);
+    }
+    expectGoldenRun(runtime, script, 170,
+                    {{0, 0xd7df335b68200501ull},
+                     {30, 0x4d735c319b2f97a5ull},
+                     {60, 0xa435b6cc3dbe7992ull},
+                     {100, 0xa232a8dc0c355431ull},
+                     {140, 0x29a57a07be366574ull},
+                     {170, 0x9fa78975927d499eull}});
+    // The ram knocked the light opponent down; the walk ended against the footprint.
+    EXPECT_GE(runtime.combatants[1].posture.fallCount, 1u);
+    EXPECT_GE(runtime.combatants[0].collisionCount, 2u);
+    EXPECT_EQ(runtime.lastCollisionEvent.kind, qz::battle::kCollisionFootprint);
+}
+
+TEST(MovementReplay, AScriptedJumpBesideAnAiFlight) {
+    BattleLaunchConfig c;
+    testsupport::enableCompleteRules(c);
+    c.behaviourMode = qz::battle::kBehaviourReplacement;
+    c.droskState.words[2] = 0x0777;
+    c.playerChassisId = "talvek";
+    c.playerX = 30000.0;
+    c.playerZ = 20000.0;
+    c.opposingRoster.push_back(testsupport::rosterEntry("ostrevan", 1, 36000.0, 20000.0, -1.0));
+    BattleRuntime runtime(c, qz::battle::battleRuntimeAbiTag());
+    qz::battle::Combatant& flyer = runtime.combatants[1];
+    flyer.replacementAi.aiActive = true;
+    flyer.aiMoveIntent = true;
+    flyer.aiDestination = {26000.0, 21000.0};
+
+    std::vector<InputCommand> script;
+    for (std::uint64_t t = 0; t < 120; ++t) {
+        InputCommand command;
+        command.tick = t;
+        command.throttle = 0.8;
+        command.turn = t < 40 ? 0.3 : 0.0;
+        command.jump = t == 10 || t == 28 || t == 60;
+        command.liftThrust = (t >= 10 && t < 28) || (t >= 60 && t < 75);
+        command.forwardThrust = t >= 60 && t < 75;
+        script.push_back(command);
+    }
+    expectGoldenRun(runtime, script, 450,
+                    {{0, 0x40a94c78bec49d6full},
+                     {20, 0xf5159df8ba25a84eull},
+                     {50, 0x4965512a73be1b5cull},
+                     {90, 0x65a16dd31c57c08eull},
+                     {150, 0x4d5f3b444c790485ull},
+                     {200, 0x0286643ec31de325ull},
+                     {300, 0x3fcdbbf25279426bull},
+                     {420, 0x9984bb72978bad5aull},
+                     {450, 0xba6bd07e72c308f9ull}});
+    // The player came down hard from its second thrust; the flyer ran low on fuel and landed.
+    EXPECT_TRUE(runtime.combatants[0].hardLanding);
+    EXPECT_FALSE(runtime.combatants[0].airborne);
+    EXPECT_EQ(flyer.takeoffs, 1u);
+    EXPECT_EQ(flyer.landings, 1u);
+}
+
+}  // namespace
