@@ -103,6 +103,29 @@ void BM_TickExportDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+// The same with every walker's throttle and turn queued each tick, so that all of them walk in
+// circles of their own, run into each other and into the layout's edges.
+void BM_TickExportDigestMoving(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
+                                      qz::battle::battleRuntimeAbiTag());
+    for (auto _ : state) {
+        for (const qz::battle::Combatant& c : runtime.combatants) {
+            qz::battle::InputCommand command;
+            command.tick = runtime.tickCount();
+            command.combatantId = c.id;
+            command.throttle = 1.0;
+            command.turn = 0.1 * static_cast<double>(c.id % 5) - 0.2;
+            queueInputCommand(runtime, command);
+        }
+        runtime.step();
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (state.range(0) == 8)
+        state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
+}
+BENCHMARK(BM_TickExportDigestMoving)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 // The parts of that tick apart: the step, the export and the digest of the exported snapshot.
 void BM_TickStep(benchmark::State& state) {
     qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
