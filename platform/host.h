@@ -4,6 +4,7 @@
 // backends implement it; tests use a recording fake.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct FramePixels {
     std::int32_t width = 320;
     std::int32_t height = 200;
 };
+
+class GlViewportSurface;
 
 class Host {
   public:
@@ -112,6 +115,10 @@ class Host {
     virtual void freeCursor() = 0;
     virtual void setCursorVisible(bool visible) = 0;  // visible: the system arrow
     virtual ClientSize desktopSize(bool virtualDesktop) = 0;
+
+    // The surface of the battle's OpenGL view over the main window (platform/gl_viewport_surface.h),
+    // not yet created; null when the platform has none.
+    virtual std::unique_ptr<GlViewportSurface> createGlViewportSurface() = 0;
 
     // Stops every further event to `sink` (it is being destroyed).
     virtual void detach(WindowEventSink* sink) = 0;

@@ -12,6 +12,8 @@
 
 #include "platform/automation.h"
 #include "platform/keys.h"
+#include "platform/gl_viewport_surface.h"
+#include "platform/sdl/sdl_gl_viewport.h"
 #include "platform/sdl/sdl_keys.h"
 
 #ifndef GL_BGRA
@@ -25,6 +27,7 @@ struct SdlHost::State {
     std::set<WideString> classes;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::shared_ptr<SdlGlShared> gl = std::make_shared<SdlGlShared>();
     WindowEventSink* sink = nullptr;
     GLuint texture = 0;
     PixelRect lastLayout;  // of the last paint, for the read-back
@@ -154,6 +157,9 @@ WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView 
         state_->videoStarted = true;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The battle view draws into this context too, and needs the depth of its own window's (SDL
+    // asks for 16 bits by default).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window =
         SDL_CreateWindow(narrow(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
                          clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -166,6 +172,8 @@ WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView 
     }
     state_->window = window;
     state_->context = context;
+    state_->gl->window = window;
+    state_->gl->context = context;
     state_->sink = sink;
     SDL_StartTextInput();
     glGenTextures(1, &state_->texture);
@@ -196,6 +204,7 @@ void SdlHost::updateWindow(WindowHandle window) {
     paint.type = EventType::Paint;
     paint.window = window;
     state_->dirty = false;
+    state_->gl->repaintRequested = false;
     state_->sink->windowProc(paint);
 }
 
@@ -219,6 +228,10 @@ void SdlHost::destroyWindow(WindowHandle window) {
     state_->timerPeriod = 0;
     if (sink != nullptr)
         sink->windowProc(destroyed);
+    if (state_->gl->viewport != nullptr)
+        state_->gl->viewport->detachFromHost();
+    state_->gl->window = nullptr;
+    state_->gl->context = nullptr;
     SDL_GL_MakeCurrent(state_->window, state_->context);
     if (state_->texture != 0)
         glDeleteTextures(1, &state_->texture);
@@ -288,6 +301,8 @@ void SdlHost::paintFrame(WindowHandle window, const std::vector<PixelRect>&, con
                      frame.pixels);
     }
     drawScaledTexture(state_->texture, size, layout, drawFrame);
+    if (state_->gl->viewport != nullptr)
+        state_->gl->viewport->paintInHost();
     state_->lastLayout = layout;
     state_->lastDrewFrame = drawFrame;
     state_->painted = true;
@@ -305,6 +320,8 @@ std::vector<std::uint32_t> SdlHost::readBackClient(WindowHandle window, ClientSi
     // drawn again, from the texture it uploaded, into the back buffer and read there, unswapped.
     SDL_GL_MakeCurrent(state_->window, state_->context);
     drawScaledTexture(state_->texture, size, state_->lastLayout, state_->lastDrewFrame);
+    if (state_->gl->viewport != nullptr)
+        state_->gl->viewport->paintInHost();
     glFinish();
     const auto w = static_cast<std::size_t>(size.width), h = static_cast<std::size_t>(size.height);
     std::vector<std::uint32_t> bottomUp(w * h);
@@ -417,6 +434,10 @@ ClientSize SdlHost::desktopSize(bool) {
     return ClientSize{full.w, full.h};
 }
 
+std::unique_ptr<GlViewportSurface> SdlHost::createGlViewportSurface() {
+    return std::make_unique<SdlGlViewportSurface>(state_->gl);
+}
+
 void SdlHost::detach(WindowEventSink* sink) {
     if (state_->sink == sink)
         state_->sink = nullptr;
@@ -463,7 +484,7 @@ int SdlHost::runMessageLoop() {
             timer.timerId = 1;
             deliver(timer);
         }
-        if (state_->dirty && state_->window != nullptr && !state_->quit)
+        if ((state_->dirty || state_->gl->repaintRequested) && state_->window != nullptr && !state_->quit)
             updateWindow(handleOf(state_->window));
         if (state_->window == nullptr && !state_->quit)
             break;

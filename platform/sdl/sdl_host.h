@@ -1,6 +1,6 @@
 #pragma once
 // The Linux backend: an SDL2 window around one OpenGL context that draws the scaled frame as a
-// texture (so that the battle viewport can later be a sub-rectangle of the same context).
+// texture, and the battle's GL view as a rectangle of the same context (platform/sdl/sdl_gl_viewport.h).
 #include <exception>
 #include <memory>
 
@@ -50,6 +50,7 @@ class SdlHost final : public Host {
     void freeCursor() override;
     void setCursorVisible(bool visible) override;
     ClientSize desktopSize(bool virtualDesktop) override;
+    std::unique_ptr<GlViewportSurface> createGlViewportSurface() override;
     void detach(WindowEventSink* sink) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;

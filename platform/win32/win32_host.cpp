@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/automation.h"
+#include "platform/win32/win32_gl_viewport.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -172,7 +173,8 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 Win32Host::Win32Host(void* instance) : state_(std::make_unique<State>()) {
-    state_->instance = static_cast<HINSTANCE>(instance);
+    // Without one (a test program), the program's own module registers the classes.
+    state_->instance = instance != nullptr ? static_cast<HINSTANCE>(instance) : GetModuleHandleW(nullptr);
 }
 
 Win32Host::~Win32Host() {
@@ -498,6 +500,17 @@ ClientSize Win32Host::desktopSize(bool virtualDesktop) {
     if (virtualDesktop)
         return ClientSize{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     return ClientSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+std::unique_ptr<GlViewportSurface> Win32Host::createGlViewportSurface() {
+    State* state = state_.get();
+    return std::make_unique<Win32GlViewportSurface>(state->instance, [state](std::exception_ptr error) {
+        // As for the main window: the loop ends and rethrows it.
+        if (!state->pending)
+            state->pending = error;
+        state->sink = nullptr;
+        PostQuitMessage(1);
+    });
 }
 
 void Win32Host::detach(WindowEventSink* sink) {

@@ -49,6 +49,7 @@ class Win32Host final : public Host {
     void freeCursor() override;
     void setCursorVisible(bool visible) override;
     ClientSize desktopSize(bool virtualDesktop) override;
+    std::unique_ptr<GlViewportSurface> createGlViewportSurface() override;
     void detach(WindowEventSink* sink) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;

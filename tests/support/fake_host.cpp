@@ -156,6 +156,11 @@ void FakeHost::freeCursor() {
     cursorConfined = false;
 }
 
+std::unique_ptr<platform::GlViewportSurface> FakeHost::createGlViewportSurface() {
+    calls.push_back("createGlViewportSurface");
+    return std::make_unique<FakeGlViewportSurface>(glSurfaceLog, glSurfaceFailure);
+}
+
 void FakeHost::detach(platform::WindowEventSink* s) {
     if (sink == s)
         sink = nullptr;

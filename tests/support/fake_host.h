@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "tests/support/fake_gl_surface.h"
 
 namespace testsupport {
 
@@ -41,6 +42,9 @@ class FakeHost final : public platform::Host {
     bool failConfine = false;
     platform::ClientSize desktop{1920, 1080};
     platform::ClientSize virtualDesktop{3840, 1080};
+    // The battle's GL view: the step its surfaces fail at, and what they did.
+    FakeSurfaceFailure glSurfaceFailure = FakeSurfaceFailure::None;
+    std::shared_ptr<FakeSurfaceLog> glSurfaceLog = std::make_shared<FakeSurfaceLog>();
     // The message loop: runs this script (which may send events), then returns the quit code.
     std::function<void(FakeHost&)> loopScript;
 
@@ -108,6 +112,7 @@ class FakeHost final : public platform::Host {
     platform::ClientSize desktopSize(bool wholeDesktop) override {
         return wholeDesktop ? virtualDesktop : desktop;
     }
+    std::unique_ptr<platform::GlViewportSurface> createGlViewportSurface() override;
     void detach(platform::WindowEventSink* s) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;

@@ -1,0 +1,136 @@
+#include "platform/sdl/sdl_gl_viewport.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+namespace platform {
+
+SdlGlViewportSurface::SdlGlViewportSurface(std::shared_ptr<SdlGlShared> shared)
+    : shared_(std::move(shared)) {}
+
+SdlGlViewportSurface::~SdlGlViewportSurface() {
+    destroyWindow();
+}
+
+// SDL has no window classes: the view is a rectangle of the main window, which is registered.
+bool SdlGlViewportSurface::registerWindowClass() {
+    return shared_ != nullptr;
+}
+
+bool SdlGlViewportSurface::createWindow(WindowHandle parent, WindowEventSink* sink) {
+    if (shared_->window == nullptr || parent != static_cast<WindowHandle>(shared_->window))
+        return false;
+    if (shared_->viewport != nullptr && shared_->viewport != this)
+        return false;  // the main window holds one view
+    shared_->viewport = this;
+    sink_ = sink;
+    rect_ = PixelRect{0, 0, 1, 1};
+    shown_ = false;
+    hasWindow_ = true;
+    return true;
+}
+
+// The main window's context was made with the depth the view needs; this checks that the system
+// gave it. (Double buffering is not asked: the off-screen driver draws into one buffer.)
+bool SdlGlViewportSurface::setPixelFormat() {
+    if (!hasWindow_ || shared_->context == nullptr ||
+        SDL_GL_MakeCurrent(shared_->window, shared_->context) != 0)
+        return false;
+    int depth = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) != 0 || depth < 24)
+        return false;
+    hasDeviceContext_ = true;
+    return true;
+}
+
+bool SdlGlViewportSurface::createContext() {
+    if (!hasDeviceContext_ || SDL_GL_MakeCurrent(shared_->window, shared_->context) != 0)
+        return false;
+#define QZ_GL_FILL(member, name, result, ...) gl_.member = &::name;
+    QZ_GL_FUNCTIONS(QZ_GL_FILL)
+#undef QZ_GL_FILL
+    hasContext_ = true;
+    return true;
+}
+
+bool SdlGlViewportSurface::makeCurrent() {
+    if (!hasContext_ || shared_->window == nullptr ||
+        SDL_GL_MakeCurrent(shared_->window, shared_->context) != 0)
+        return false;
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(shared_->window, &drawableWidth, &drawableHeight);
+    // GL counts rows from the bottom; clearing honours only the scissor, so both are set.
+    const GLint bottom = drawableHeight - (rect_.y + rect_.height);
+    glViewport(rect_.x, bottom, rect_.width, rect_.height);
+    glScissor(rect_.x, bottom, rect_.width, rect_.height);
+    glEnable(GL_SCISSOR_TEST);
+    // The context is shared with the frame's drawing, which leaves its own state behind.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    return true;
+}
+
+void SdlGlViewportSurface::releaseCurrent() {
+    if (!hasContext_ || shared_->window == nullptr)
+        return;
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(shared_->window, &drawableWidth, &drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+}
+
+void SdlGlViewportSurface::moveWindow(const PixelRect& rect) {
+    if (!hasWindow_)
+        return;
+    const bool resized = rect.width != rect_.width || rect.height != rect_.height;
+    rect_ = rect;
+    shared_->repaintRequested = true;
+    if (resized && sink_ != nullptr) {
+        WindowEvent size;
+        size.type = EventType::Size;
+        size.window = this;
+        sink_->windowProc(size);
+    }
+}
+
+void SdlGlViewportSurface::show(bool visible) {
+    if (!hasWindow_)
+        return;
+    if (visible != shown_)
+        shared_->repaintRequested = true;
+    shown_ = visible;
+}
+
+void SdlGlViewportSurface::invalidate() {
+    if (hasWindow_)
+        shared_->repaintRequested = true;
+}
+
+void SdlGlViewportSurface::destroyWindow() {
+    if (shared_ != nullptr && shared_->viewport == this) {
+        shared_->viewport = nullptr;
+        shared_->repaintRequested = true;
+    }
+    sink_ = nullptr;
+    hasWindow_ = false;
+    shown_ = false;
+}
+
+void SdlGlViewportSurface::paintInHost() {
+    if (!hasWindow_ || !shown_ || sink_ == nullptr || rect_.width <= 0 || rect_.height <= 0)
+        return;
+    WindowEvent paint;
+    paint.type = EventType::Paint;
+    paint.window = this;
+    sink_->windowProc(paint);
+}
+
+void SdlGlViewportSurface::detachFromHost() {
+    destroyWindow();
+    hasDeviceContext_ = false;
+    hasContext_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+// The battle's GL view on the real backend with a real context: SDL's off-screen driver (EGL and
+// Mesa's software renderer) on Linux, a child window with its own WGL context under wine with a
+// virtual display on Windows. Each test creates the view, clears it and reads its pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gl_viewport_surface.h"
+#ifdef _WIN32
+#include "platform/win32/win32_host.h"
+#else
+#include "platform/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+using platform::EventResult;
+using platform::EventType;
+using platform::WindowEvent;
+
+namespace gl = platform::gl;
+
+#ifdef _WIN32
+std::unique_ptr<platform::Host> makeHost() {
+    return std::make_unique<platform::Win32Host>(nullptr);
+}
+#else
+std::unique_ptr<platform::Host> makeHost() {
+    return std::make_unique<platform::SdlHost>();
+}
+#endif
+
+struct MainWindow final : platform::WindowEventSink {
+    EventResult windowProc(const WindowEvent&) override { return EventResult::byDefault(); }
+};
+
+// The view's events: sizes seen, and on a paint a clear in the colour asked for.
+struct ViewEvents final : platform::WindowEventSink {
+    platform::GlViewportSurface* surface = nullptr;
+    std::vector<platform::ClientSize> sizes;
+    int paints = 0;
+    float red = 1.0f, green = 0.0f, blue = 0.0f;
+
+    EventResult windowProc(const WindowEvent& event) override {
+        if (event.type == EventType::Size && surface != nullptr)
+            sizes.push_back(surface->clientSize());
+        if (event.type == EventType::Paint && surface != nullptr && surface->makeCurrent()) {
+            ++paints;
+            const platform::GlFunctions& f = surface->gl();
+            f.clearColor(red, green, blue, 1.0f);
+            f.clear(gl::kColorBufferBit | gl::kDepthBufferBit);
+            surface->releaseCurrent();
+        }
+        return EventResult::handled();
+    }
+};
+
+constexpr std::int32_t kClientWidth = 320;
+constexpr std::int32_t kClientHeight = 200;
+
+class GlViewportSurface : public ::testing::Test {
+  protected:
+    std::unique_ptr<platform::Host> host = makeHost();
+    MainWindow mainEvents;
+    platform::WindowHandle window = nullptr;
+
+    void SetUp() override {
+        ASSERT_NE(host->registerMainWindowClass(u"QZGlViewportTest", 0), platform::RegisterResult::Failed);
+        window = host->createMainWindow(u"QZGlViewportTest", u"GL viewport test", kClientWidth, kClientHeight,
+                                        &mainEvents);
+        ASSERT_NE(window, nullptr) << "no main window: the test needs a display (SDL_VIDEODRIVER=offscreen, "
+                                      "or an X server for wine)";
+        host->showWindow(window, 1);
+    }
+    void TearDown() override {
+        if (window != nullptr)
+            host->destroyWindow(window);
+    }
+
+    // Lets the system deliver what is queued (the loop ends at the quit message posted last).
+    void runQueuedMessages() {
+        host->postQuit(0);
+        host->runMessageLoop();
+    }
+
+    // With `placed`, the window is moved and shown before its pixel format is set: under wine a
+    // child's GL drawable keeps the size its window had, once the queued messages ran, when its
+    // context was made (wine 8 with Xvfb, measured), so a test that reads pixels places first.
+    std::unique_ptr<platform::GlViewportSurface> createdSurface(
+        ViewEvents& events, std::optional<platform::PixelRect> placed = {}) {
+        std::unique_ptr<platform::GlViewportSurface> surface = host->createGlViewportSurface();
+        EXPECT_NE(surface, nullptr);
+        if (surface == nullptr)
+            return surface;
+        events.surface = surface.get();
+        EXPECT_TRUE(surface->registerWindowClass());
+        EXPECT_TRUE(surface->createWindow(window, &events));
+        if (placed) {
+            surface->moveWindow(*placed);
+            surface->show(true);
+            runQueuedMessages();
+        }
+        EXPECT_TRUE(surface->setPixelFormat());
+        EXPECT_TRUE(surface->createContext());
+        surface->releaseCurrent();
+        return surface;
+    }
+};
+
+// Reads the view's own pixels before any swap (under wine a child's GL never reaches the screen).
+std::vector<std::uint8_t> readBack(platform::GlViewportSurface& surface, std::int32_t width,
+                                   std::int32_t height) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    const platform::GlFunctions& f = surface.gl();
+    f.finish();
+    f.readBuffer(gl::kBack);
+    f.pixelStorei(gl::kPackAlignment, 1);
+    f.readPixels(0, 0, width, height, gl::kRgba, gl::kUnsignedByte, rgba.data());
+    EXPECT_EQ(f.getError(), gl::kNoError);
+    return rgba;
+}
+
+TEST_F(GlViewportSurface, ACreatedViewHasAContextWithTwentyFourDepthBits) {
+    ViewEvents events;
+    std::unique_ptr<platform::GlViewportSurface> surface = createdSurface(events);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->hasWindow());
+    EXPECT_TRUE(surface->hasDeviceContext());
+    EXPECT_TRUE(surface->hasContext());
+    ASSERT_TRUE(surface->gl().complete());
+    ASSERT_TRUE(surface->makeCurrent());
+    platform::GlInt depthBits = 0;
+    surface->gl().getIntegerv(gl::kDepthBits, &depthBits);
+    EXPECT_GE(depthBits, 24);
+    surface->releaseCurrent();
+    surface->releaseCurrent();  // releasing twice is harmless
+}
+
+TEST_F(GlViewportSurface, AMovedViewGetsItsSizeAndClearsToItsColour) {
+    ViewEvents events;
+    std::unique_ptr<platform::GlViewportSurface> surface =
+        createdSurface(events, platform::PixelRect{40, 30, 100, 50});
+    ASSERT_NE(surface, nullptr);
+    ASSERT_FALSE(events.sizes.empty());
+    EXPECT_EQ(events.sizes.back().width, 100);
+    EXPECT_EQ(events.sizes.back().height, 50);
+
+    ASSERT_TRUE(surface->makeCurrent());
+    const platform::GlFunctions& f = surface->gl();
+    f.clearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    f.clear(gl::kColorBufferBit | gl::kDepthBufferBit);
+#ifdef _WIN32
+    // The child's own drawable is the view.
+    const std::vector<std::uint8_t> rgba = readBack(*surface, 100, 50);
+    for (const std::size_t pixel : {std::size_t{0}, std::size_t{99}, std::size_t{49 * 100 + 50}}) {
+        EXPECT_EQ(rgba[pixel * 4 + 0], 0);
+        EXPECT_EQ(rgba[pixel * 4 + 1], 255);
+        EXPECT_EQ(rgba[pixel * 4 + 2], 0);
+    }
+#else
+    // The main window's drawable: the clear stays inside the view's rectangle, whose rows GL
+    // counts from the bottom.
+    const std::vector<std::uint8_t> rgba = readBack(*surface, kClientWidth, kClientHeight);
+    const auto at = [&](int x, int y) {
+        return &rgba[(static_cast<std::size_t>(kClientHeight - 1 - y) * kClientWidth + x) * 4];
+    };
+    EXPECT_EQ(at(40, 30)[1], 255);
+    EXPECT_EQ(at(139, 79)[1], 255);
+    EXPECT_NE(at(39, 30)[1], 255);
+    EXPECT_NE(at(140, 79)[1], 255);
+    EXPECT_NE(at(40, 80)[1], 255);
+    EXPECT_NE(at(40, 29)[1], 255);
+#endif
+    surface->swapBuffers();
+    surface->releaseCurrent();
+
+    surface->moveWindow({0, 0, 7, 3});
+    EXPECT_EQ(events.sizes.back().width, 7);
+    EXPECT_EQ(events.sizes.back().height, 3);
+}
+
+TEST_F(GlViewportSurface, TeardownRunsAnyNumberOfTimes) {
+    ViewEvents events;
+    std::unique_ptr<platform::GlViewportSurface> surface = createdSurface(events);
+    ASSERT_NE(surface, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        surface->releaseCurrent();
+        surface->deleteContext();
+        surface->releaseDeviceContext();
+        surface->destroyWindow();
+        EXPECT_FALSE(surface->hasContext());
+        EXPECT_FALSE(surface->hasWindow());
+        EXPECT_FALSE(surface->makeCurrent());
+    }
+    // The class stays registered for a new window.
+    ViewEvents again;
+    std::unique_ptr<platform::GlViewportSurface> next = createdSurface(again);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->hasContext());
+}
+
+#ifndef _WIN32
+// SDL has one context: the view is drawn by the main window's paint after the frame, and a
+// read-back of the client draws both again.
+TEST_F(GlViewportSurface, OnSdlThePaintDrawsTheViewOverTheFrameAndTheReadBackHoldsIt) {
+    ViewEvents events;
+    events.red = 0.0f, events.green = 0.0f, events.blue = 1.0f;
+    std::unique_ptr<platform::GlViewportSurface> surface = createdSurface(events);
+    ASSERT_NE(surface, nullptr);
+    surface->moveWindow({100, 40, 60, 30});
+    std::vector<std::uint32_t> frame(320 * 200, 0xFF804020u);
+    const platform::FramePixels pixels{frame.data(), 320, 200};
+    const platform::PixelRect layout{0, 0, kClientWidth, kClientHeight};
+
+    host->paintFrame(window, {}, layout, pixels);
+    EXPECT_EQ(events.paints, 0);  // hidden
+    platform::ClientSize size;
+    std::vector<std::uint32_t> client = host->readBackClient(window, size);
+    ASSERT_EQ(client.size(), static_cast<std::size_t>(kClientWidth * kClientHeight));
+    EXPECT_EQ(client[40 * kClientWidth + 100], 0xFF804020u);
+
+    surface->show(true);
+    host->paintFrame(window, {}, layout, pixels);
+    EXPECT_EQ(events.paints, 1);
+    client = host->readBackClient(window, size);
+    EXPECT_EQ(events.paints, 2);
+    const auto at = [&](int x, int y) { return client[static_cast<std::size_t>(y) * kClientWidth + x]; };
+    EXPECT_EQ(at(100, 40), 0xFF0000FFu);
+    EXPECT_EQ(at(159, 69), 0xFF0000FFu);
+    EXPECT_EQ(at(99, 40), 0xFF804020u);
+    EXPECT_EQ(at(160, 69), 0xFF804020u);
+    EXPECT_EQ(at(100, 39), 0xFF804020u);
+    EXPECT_EQ(at(100, 70), 0xFF804020u);
+    EXPECT_EQ(at(0, 0), 0xFF804020u);
+
+    // Gone with its window: the frame alone again.
+    surface->destroyWindow();
+    host->paintFrame(window, {}, layout, pixels);
+    client = host->readBackClient(window, size);
+    EXPECT_EQ(at(100, 40), 0xFF804020u);
+    EXPECT_EQ(events.paints, 2);
+}
+#endif
+
+}  // namespace
