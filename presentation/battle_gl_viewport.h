@@ -1,16 +1,119 @@
 #pragma once
-// The OpenGL child viewport of battles. The object lives as long as the App; its window and GL
-// context exist only while a battle is shown.
+// The OpenGL viewport of battles: the object lives as long as the App; its surface (a child window
+// with its own context on Windows, a rectangle of the main window on SDL) is created the first time
+// a battle needs it and kept for the program run. It holds the scene cache the frame draws from
+// and the view parameters of the current tick. Nothing here throws to its callers: a failure is a
+// status text and the battle goes on without a GL view.
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-class BattleGlViewport {
-  public:
-    void destroy();  // harmless when there is no window
-    bool hasWindow() const { return hasWindow_; }
+#include "gamedata/cockpit_palette.h"
+#include "gamedata/cockpit_resource_paths.h"
+#include "platform/gl_viewport_surface.h"
+#include "platform/host.h"
+#include "presentation/command_map_view.h"
+#include "presentation/hud_sprite.h"
+#include "presentation/presentation_mode.h"
+#include "presentation/render_scene.h"
+#include "presentation/scene_cache.h"
+#include "screens/ui_rect.h"
 
-  private:
-    bool hasWindow_ = false;
+inline constexpr const char* kViewportClassFailed = "could not register campaign OpenGL viewport class";
+inline constexpr const char* kViewportWindowFailed = "could not create campaign OpenGL child viewport";
+inline constexpr const char* kViewportPixelFormatFailed = "could not set campaign OpenGL pixel format";
+inline constexpr const char* kViewportContextFailed = "could not create campaign WGL context";
+inline constexpr const char* kViewportActivationFailed = "could not activate campaign WGL context";
+
+inline constexpr std::int32_t kMinimumZoom = 1;
+inline constexpr std::int32_t kMaximumZoom = 3;
+
+// What the App hands the viewport every tick, besides the scene.
+struct BattleViewParameters {
+    std::int32_t zoom = 1;
+    bool retreatPromptOpen = false;
+    std::array<float, 3> hudColour{1.0f / 3.0f, 1.0f, 1.0f};
+    CommandMapView commandMapView;
+    std::vector<std::int32_t> engagedOpponentIds;
+};
+
+// Client pixels of the main window.
+struct ViewportWindowRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+struct BattleGlViewport final : platform::WindowEventSink {
+    // The host makes the surface (on Windows it holds the module instance the class is registered
+    // with); the parent is the main window.
+    platform::Host* instance = nullptr;
+    platform::WindowHandle parent = nullptr;
+    std::unique_ptr<platform::GlViewportSurface> surface;  // window, device context, GL context
+    std::int32_t width = 1;                                // client size, never below 1
+    std::int32_t height = 1;
+    bool shown = false;
+    bool sceneReady = false;  // the cache holds a complete scene
+    std::string status;       // the last failure of creation, activation or scene building
+    BattleRenderScene scene;  // the last scene the cache accepted; its mode is the viewport's
+    SceneCache cache;
+    std::string textureKey;  // of the uploaded cockpit textures; emptied when the layers change
+    std::vector<HudSprite> strutsTextures;
+    std::vector<HudSprite> cockpitTextures;
+    std::vector<HudSprite> hudNumberTextures;
+    std::int32_t zoom = 1;
+    bool retreatPromptOpen = false;
+    std::array<float, 3> hudColour{1.0f / 3.0f, 1.0f, 1.0f};
+    CommandMapView commandMapView;
+    std::vector<std::int32_t> engagedOpponentIds;
+    float orbitYaw = 0.0f;  // degrees
+    float orbitPitch = 28.0f;
+    float orbitDistance = 3200.0f;  // world units
+    std::uint64_t lastCollisionStamp = 0;
+    std::int32_t redSkyFrames = 0;
+    bool orbitDragging = false;
+    std::int32_t lastMouseX = 0;
+    std::int32_t lastMouseY = 0;
+    CockpitPaletteArgb terrainPalette;  // bank 0 of the terrain PAL file
+
+    BattleGlViewport() = default;
+    ~BattleGlViewport();
+    BattleGlViewport(const BattleGlViewport&) = delete;
+    BattleGlViewport& operator=(const BattleGlViewport&) = delete;
+
+    // Creates the surface once: class, child window, pixel format, context, then the depth state.
+    // True when it exists; a failure leaves its text in the status and what was made in place.
+    bool initialize(platform::Host& host, platform::WindowHandle parentWindow);
+    // Window, device context and GL context all present: everything but creation and teardown
+    // needs it.
+    bool isReady() const;
+    const std::string& statusText() const { return status; }
+    // Copies every field, the zoom held in 1..3.
+    void setViewParameters(const BattleViewParameters& parameters);
+    void moveWindow(const ViewportWindowRect& rect);
+    void show(bool visible);
+    // A ready scene goes to the scene cache; an unready one hides the view with its status.
+    bool submitScene(const BattleRenderScene& renderScene);
+    // The first walker record of the player, or none.
+    const MechRenderRecord* playerMechRecord() const;
+    // The cockpit textures deleted (the context current) and the three sets emptied.
+    void deleteTextures();
+    // Teardown: textures, context, device context, window; harmless any number of times.
+    void destroy();
+
+    // Events of the surface's window.
+    platform::EventResult windowProc(const platform::WindowEvent& event) override;
 };
 
 std::unique_ptr<BattleGlViewport> makeBattleGlViewport();
 void destroyBattleGlViewport(std::unique_ptr<BattleGlViewport>& viewport);
+
+// The viewport is made and has a complete scene: the battle pages show it in their GL status line.
+bool isViewportShowingScene(const BattleGlViewport& viewport);
+
+// The viewport's rectangle of the 320x200 frame in a presentation mode: the two maps, the 3D view
+// of the cockpit of the weight class, the whole frame outside, and 25, 43, 174, 130 otherwise.
+UiRect viewportRectForMode(BattlePresentationMode mode, CockpitWeightClass weightClass);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gl_viewport_surface.h"
+#include "presentation/battle_gl_viewport.h"
 #ifdef _WIN32
 #include "platform/win32/win32_host.h"
 #else
@@ -244,5 +245,28 @@ TEST_F(GlViewportSurface, OnSdlThePaintDrawsTheViewOverTheFrameAndTheReadBackHol
     EXPECT_EQ(events.paints, 2);
 }
 #endif
+
+// The viewport itself on the backend: created once with its depth state, a failure of a step named
+// by its text, torn down for good.
+TEST_F(GlViewportSurface, TheBattleViewportIsCreatedAndTornDownOnTheBackend) {
+    std::unique_ptr<BattleGlViewport> viewport = makeBattleGlViewport();
+    ASSERT_TRUE(viewport->initialize(*host, window)) << viewport->statusText();
+    EXPECT_TRUE(viewport->isReady());
+    viewport->moveWindow({10, 20, 110, 70});
+    EXPECT_EQ(viewport->width, 100);
+    EXPECT_EQ(viewport->height, 50);
+    viewport->show(true);
+    ASSERT_TRUE(viewport->surface->makeCurrent());
+    platform::GlInt depthFunc = 0;
+    viewport->surface->gl().getIntegerv(gl::kDepthFunc, &depthFunc);
+    EXPECT_EQ(static_cast<platform::GlEnum>(depthFunc), gl::kLequal);
+    viewport->surface->releaseCurrent();
+    destroyBattleGlViewport(viewport);
+
+    BattleGlViewport orphan;
+    EXPECT_FALSE(orphan.initialize(*host, nullptr));
+    EXPECT_EQ(orphan.statusText(), "could not create campaign OpenGL child viewport");
+    EXPECT_FALSE(orphan.isReady());
+}
 
 }  // namespace

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "presentation/battle_gl_viewport.h"
+#include "tests/support/fake_gl.h"
+#include "tests/support/fake_host.h"
+
+namespace {
+
+using testsupport::FakeGlCall;
+using testsupport::FakeHost;
+using testsupport::FakeSurfaceFailure;
+
+class GlViewport : public ::testing::Test {
+  protected:
+    FakeHost host;
+    std::unique_ptr<BattleGlViewport> viewport = makeBattleGlViewport();
+    int parentToken = 0;
+    platform::WindowHandle parent() { return &parentToken; }
+
+    void SetUp() override { testsupport::strayFakeGlCalls().clear(); }
+    void TearDown() override {
+        EXPECT_TRUE(testsupport::strayFakeGlCalls().empty()) << "GL called with no context";
+    }
+
+    const std::vector<std::string>& calls() const { return host.glSurfaceLog->calls; }
+    const std::vector<FakeGlCall>& glCalls() const { return host.glSurfaceLog->gl.calls; }
+    testsupport::FakeGlViewportSurface& fakeSurface() {
+        return dynamic_cast<testsupport::FakeGlViewportSurface&>(*viewport->surface);
+    }
+};
+
+TEST_F(GlViewport, ANewViewportHasNoWindowAndTheDefaultsOfItsMembers) {
+    EXPECT_FALSE(viewport->isReady());
+    EXPECT_FALSE(isViewportShowingScene(*viewport));
+    EXPECT_EQ(viewport->surface, nullptr);
+    EXPECT_EQ(viewport->width, 1);
+    EXPECT_EQ(viewport->height, 1);
+    EXPECT_EQ(viewport->zoom, 1);
+    EXPECT_FLOAT_EQ(viewport->hudColour[0], 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(viewport->orbitPitch, 28.0f);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 3200.0f);
+    EXPECT_FALSE(viewport->terrainPalette.ok);
+    EXPECT_TRUE(viewport->statusText().empty());
+    // Without a window, placing and showing only remember what they can.
+    viewport->moveWindow({10, 10, 100, 100});
+    viewport->show(true);
+    EXPECT_TRUE(viewport->shown);
+    EXPECT_FALSE(host.hasCall("createGlViewportSurface"));
+}
+
+TEST_F(GlViewport, CreationRunsTheStepsInOrderAndLeavesTheDepthStateWithNothingCurrent) {
+    ASSERT_TRUE(viewport->initialize(host, parent())) << viewport->statusText();
+    EXPECT_TRUE(viewport->isReady());
+    EXPECT_EQ(viewport->instance, &host);
+    EXPECT_EQ(viewport->parent, parent());
+    EXPECT_EQ(fakeSurface().parent(), parent());
+    EXPECT_EQ(fakeSurface().sink(), viewport.get());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"registerWindowClass", "createWindow", "setPixelFormat",
+                                                 "createContext", "releaseCurrent"}));
+    EXPECT_EQ(glCalls(), (std::vector<FakeGlCall>{{"glEnable", {double(platform::gl::kDepthTest)}},
+                                                  {"glDepthFunc", {double(platform::gl::kLequal)}},
+                                                  {"glDisable", {double(platform::gl::kCullFace)}}}));
+    EXPECT_EQ(testsupport::currentFakeGl(), nullptr);
+    EXPECT_TRUE(viewport->statusText().empty());
+    EXPECT_FALSE(host.glSurfaceLog->visible);
+
+    // A second initialisation finds the window and does nothing.
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    EXPECT_EQ(calls().size(), 5u);
+    EXPECT_EQ(host.glSurfaceLog->surfacesMade, 1);
+}
+
+TEST_F(GlViewport, EachFailingStepLeavesItsTextAndNoReadyViewport) {
+    struct Row {
+        const char* name;
+        FakeSurfaceFailure failure;
+        const char* status;
+        std::size_t steps;  // the calls made up to the failing one
+    };
+    const Row rows[] = {
+        {"class", FakeSurfaceFailure::RegisterClass, "could not register campaign OpenGL viewport class", 1},
+        {"window", FakeSurfaceFailure::CreateWindow, "could not create campaign OpenGL child viewport", 2},
+        {"pixel format", FakeSurfaceFailure::PixelFormat, "could not set campaign OpenGL pixel format", 3},
+        {"context", FakeSurfaceFailure::CreateContext, "could not create campaign WGL context", 4},
+        {"activation", FakeSurfaceFailure::ActivateContext, "could not create campaign WGL context", 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeHost failing;
+        failing.glSurfaceFailure = row.failure;
+        BattleGlViewport v;
+        EXPECT_FALSE(v.initialize(failing, parent()));
+        EXPECT_EQ(v.statusText(), row.status);
+        EXPECT_FALSE(v.isReady());
+        EXPECT_FALSE(isViewportShowingScene(v));
+        const std::vector<std::string> steps{"registerWindowClass", "createWindow", "setPixelFormat",
+                                             "createContext"};
+        std::vector<std::string> expected(steps.begin(),
+                                          steps.begin() + static_cast<std::ptrdiff_t>(row.steps));
+        if (row.steps == 4)
+            expected.insert(expected.end(), {"releaseCurrent", "deleteContext"});
+        EXPECT_EQ(failing.glSurfaceLog->calls, expected);
+        EXPECT_TRUE(failing.glSurfaceLog->gl.calls.empty());
+        // The battle goes on: the view is simply not there, and a scene does not make it ready.
+        v.show(true);
+        BattleRenderScene unready;
+        unready.status = "campaign_render_scene_not_ready";
+        EXPECT_FALSE(v.submitScene(unready));
+        EXPECT_FALSE(isViewportShowingScene(v));
+        v.destroy();
+        EXPECT_FALSE(v.isReady());
+    }
+}
+
+TEST_F(GlViewport, AFailedActivationDropsTheContextItMade) {
+    host.glSurfaceFailure = FakeSurfaceFailure::ActivateContext;
+    EXPECT_FALSE(viewport->initialize(host, parent()));
+    ASSERT_NE(viewport->surface, nullptr);
+    EXPECT_TRUE(viewport->surface->hasWindow());
+    EXPECT_TRUE(viewport->surface->hasDeviceContext());
+    EXPECT_FALSE(viewport->surface->hasContext());
+    EXPECT_EQ(calls().back(), "deleteContext");
+}
+
+TEST_F(GlViewport, MovingResizesTheClientAtLeastOnePixelAndShowingFollowsTheFlag) {
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->moveWindow({60, 60, 848, 488});
+    EXPECT_EQ(calls().back(), "moveWindow 60 60 788 428");
+    EXPECT_EQ(viewport->width, 788);
+    EXPECT_EQ(viewport->height, 428);
+    // A rectangle turned inside out is an empty window, whose client counts as one pixel.
+    viewport->moveWindow({100, 100, 90, 80});
+    EXPECT_EQ(calls().back(), "moveWindow 100 100 0 0");
+    EXPECT_EQ(viewport->width, 1);
+    EXPECT_EQ(viewport->height, 1);
+    viewport->show(true);
+    EXPECT_TRUE(host.glSurfaceLog->visible);
+    EXPECT_TRUE(viewport->shown);
+    viewport->show(false);
+    EXPECT_FALSE(host.glSurfaceLog->visible);
+    EXPECT_EQ(calls().back(), "hide");
+}
+
+TEST_F(GlViewport, ItsWindowDoesNotEraseAndLeavesOtherEventsToTheSystem) {
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    platform::WindowEvent erase;
+    erase.type = platform::EventType::EraseBackground;
+    EXPECT_EQ(viewport->windowProc(erase).value, 1);
+    EXPECT_FALSE(viewport->windowProc(erase).useDefault);
+    platform::WindowEvent click;
+    click.type = platform::EventType::LeftButtonDown;
+    EXPECT_TRUE(viewport->windowProc(click).useDefault);
+}
+
+TEST_F(GlViewport, TeardownDeletesTheTexturesInTheContextAndCanRunAgain) {
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->strutsTextures = {{0, 8, 8, 11}};
+    viewport->cockpitTextures = {{1, 8, 8, 12}, {2, 8, 8, 13}};
+    viewport->hudNumberTextures = {{3, 4, 4, 14}};
+    viewport->show(true);
+    viewport->sceneReady = true;
+    host.glSurfaceLog->calls.clear();
+    host.glSurfaceLog->gl.calls.clear();
+
+    viewport->destroy();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"makeCurrent", "releaseCurrent", "deleteContext",
+                                                 "releaseDeviceContext", "destroyWindow"}));
+    EXPECT_EQ(glCalls(), (std::vector<FakeGlCall>{{"glDeleteTextures", {1, 11}},
+                                                  {"glDeleteTextures", {1, 12}},
+                                                  {"glDeleteTextures", {1, 13}},
+                                                  {"glDeleteTextures", {1, 14}}}));
+    EXPECT_TRUE(viewport->strutsTextures.empty());
+    EXPECT_TRUE(viewport->cockpitTextures.empty());
+    EXPECT_TRUE(viewport->hudNumberTextures.empty());
+    EXPECT_FALSE(viewport->shown);
+    EXPECT_FALSE(viewport->sceneReady);
+    EXPECT_FALSE(viewport->isReady());
+    EXPECT_EQ(viewport->parent, nullptr);
+    EXPECT_EQ(testsupport::currentFakeGl(), nullptr);
+
+    host.glSurfaceLog->calls.clear();
+    viewport->destroy();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"destroyWindow"}));
+    destroyBattleGlViewport(viewport);
+    EXPECT_EQ(viewport, nullptr);
+    destroyBattleGlViewport(viewport);
+}
+
+TEST_F(GlViewport, TeardownWithoutACurrentContextStillDeletesItAndDropsTheTextureNames) {
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->cockpitTextures = {{1, 8, 8, 12}};
+    host.glSurfaceLog->failMakeCurrent = true;
+    host.glSurfaceLog->gl.calls.clear();
+    viewport->destroy();
+    EXPECT_TRUE(glCalls().empty());
+    EXPECT_TRUE(viewport->cockpitTextures.empty());
+    EXPECT_FALSE(viewport->surface->hasContext());
+    EXPECT_FALSE(viewport->surface->hasWindow());
+}
+
+TEST_F(GlViewport, ViewParametersAreCopiedWithTheZoomHeldInOneToThree) {
+    BattleViewParameters p;
+    p.retreatPromptOpen = true;
+    p.hudColour = {1.0f, 0.5f, 0.0f};
+    p.commandMapView.hasLine = 1;
+    p.commandMapView.to = {1000.0, 0.0, 2000.0, 0.0};
+    p.engagedOpponentIds = {5, 7};
+    for (const auto& [given, held] : {std::pair{0, 1}, {1, 1}, {2, 2}, {3, 3}, {7, 3}, {-4, 1}}) {
+        SCOPED_TRACE(given);
+        p.zoom = given;
+        viewport->setViewParameters(p);
+        EXPECT_EQ(viewport->zoom, held);
+    }
+    EXPECT_TRUE(viewport->retreatPromptOpen);
+    EXPECT_EQ(viewport->hudColour, (std::array<float, 3>{1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(viewport->commandMapView, p.commandMapView);
+    EXPECT_EQ(viewport->engagedOpponentIds, (std::vector<std::int32_t>{5, 7}));
+}
+
+TEST_F(GlViewport, EachModeHasItsRectangleOfTheFrame) {
+    struct Row {
+        BattlePresentationMode mode;
+        CockpitWeightClass weight;
+        UiRect rect;
+    };
+    const Row rows[] = {
+        {kPresentationMissionStatus, CockpitWeightClass::Heavy, {5, 15, 197, 107}},
+        {kPresentationCommandMap, CockpitWeightClass::Light, {62, 7, 197, 107}},
+        {kPresentationCockpit, CockpitWeightClass::Light, {11, 11, 297, 92}},
+        {kPresentationCockpit, CockpitWeightClass::Medium, {9, 0, 301, 103}},
+        {kPresentationCockpit, CockpitWeightClass::Heavy, {0, 0, 320, 103}},
+        {kPresentationCockpit, static_cast<CockpitWeightClass>(9), {11, 11, 297, 92}},
+        {kPresentationExternal, CockpitWeightClass::Medium, {0, 0, 320, 200}},
+        {kPresentationTacticalMap, CockpitWeightClass::Light, {25, 43, 174, 130}},
+        {200, CockpitWeightClass::Light, {25, 43, 174, 130}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.mode));
+        EXPECT_EQ(viewportRectForMode(row.mode, row.weight), row.rect);
+    }
+}
+
+}  // namespace
