@@ -19,29 +19,29 @@
 namespace {
 
 // Twelve walkers, half of them with a detailed record, a full contract board and a market.
-struct Campaign {
+struct SavedCampaign {
     testsupport::TempFolder folder;
     testsupport::FakeHost host;
     std::unique_ptr<App> app;
 
-    Campaign() {
+    SavedCampaign() {
         host.exeDir = host.curDir = folder.path();
         std::filesystem::create_directories(folder / "Original");
         app = std::make_unique<App>(host, folder / "Original");
         app->mainImage = testsupport::completeCampaignImage();
         app->loadCampaignTables();
         app->planets = readPlanetTableFromImage(app->mainImage);
-        app->pilotCandidates = readPilotTable(app->mainImage);
+        app->campaign.pilotCandidates = readPilotTable(app->mainImage);
         app->contractTitles = readContractTitleTable(app->mainImage);
         const ContractTables tables = readContractTables(app->mainImage);
-        app->mechs.clear();
+        app->campaign.mechs.clear();
         const ChassisType modelled[] = {0, 2, 3, 4, 6, 7, 8, 9};
         for (std::size_t i = 0; i < 12; ++i) {
             MechRecord mech = makeMechFromChassis(modelled[i % 8], i < 4 ? static_cast<std::int32_t>(i) : -1);
             if (i % 2 == 0)
                 mech.detailedState = testsupport::intactDetailedState(*chassisIdFromIndex(mech.chassisType));
             mechConditionPercent(mech);
-            app->mechs.push_back(std::move(mech));
+            app->campaign.mechs.push_back(std::move(mech));
         }
         ContractGeneration board{kContractOffersMade, 50, {}};
         for (std::size_t d = 0; d < 6; ++d) {
@@ -60,12 +60,12 @@ struct Campaign {
 };
 
 void SaveCampaignInMemory(benchmark::State& state) {
-    Campaign campaign;
+    SavedCampaign saved;
     for (auto _ : state) {
-        GamImage image = campaign.app->gamBaseImage();
-        encodeGamImage(*campaign.app, image);
+        GamImage image = saved.app->gamBaseImage();
+        encodeGamImage(*saved.app, image);
         const std::vector<std::uint8_t> companion =
-            writeMechStateCompanion(image, campaign.app->companionRosterFromMechs());
+            writeMechStateCompanion(image, saved.app->companionRosterFromMechs());
         // The transaction reads the pair back before it touches a file.
         benchmark::DoNotOptimize(readMechStateCompanion(image, companion).size());
     }
@@ -73,26 +73,26 @@ void SaveCampaignInMemory(benchmark::State& state) {
 BENCHMARK(SaveCampaignInMemory)->Unit(benchmark::kMicrosecond);
 
 void LoadCampaignInMemory(benchmark::State& state) {
-    Campaign campaign;
-    GamImage image = campaign.app->gamBaseImage();
-    encodeGamImage(*campaign.app, image);
+    SavedCampaign saved;
+    GamImage image = saved.app->gamBaseImage();
+    encodeGamImage(*saved.app, image);
     const std::vector<std::uint8_t> companion =
-        writeMechStateCompanion(image, campaign.app->companionRosterFromMechs());
+        writeMechStateCompanion(image, saved.app->companionRosterFromMechs());
     for (auto _ : state) {
         const std::vector<CompanionRosterEntry> entries = readMechStateCompanion(image, companion);
-        applyOriginalSave(*campaign.app, image);
-        benchmark::DoNotOptimize(entries.size() + campaign.app->mechs.size());
+        applyOriginalSave(*saved.app, image);
+        benchmark::DoNotOptimize(entries.size() + saved.app->campaign.mechs.size());
     }
 }
 BENCHMARK(LoadCampaignInMemory)->Unit(benchmark::kMicrosecond);
 
 void SaveAndLoadThroughFiles(benchmark::State& state) {
-    Campaign campaign;
-    const std::filesystem::path path = campaign.app->resourceRoot / "BENCH.GAM";
+    SavedCampaign saved;
+    const std::filesystem::path path = saved.app->resourceRoot / "BENCH.GAM";
     for (auto _ : state) {
-        if (!campaign.app->saveCampaign(path))
+        if (!saved.app->saveCampaign(path))
             state.SkipWithError("save failed");
-        campaign.app->loadGame(path);
+        saved.app->loadGame(path);
     }
 }
 BENCHMARK(SaveAndLoadThroughFiles)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,7 @@
 #include "shell/app.h"
 
 void App::advanceCalendar(std::int32_t halfDays) {
-    const CalendarStep step = advanceDate(date, halfDays);
+    const CalendarStep step = advanceDate(campaign.date, halfDays);
     // However many weeks the step spans, the boards are refreshed once.
     if (step.boardsDue) {
         generateRecruitBoard();
@@ -25,18 +25,19 @@ void App::refreshMarket() {
         return;
     // The generator's restock rule may keep the slots of the current stock.
     const MarketStock stock = generateMarketStock(marketTables, currentPlanetTier(), campaignRng,
-                                                  marketStock.value_or(initMarketStock()));
+                                                  campaign.marketStock.value_or(initMarketStock()));
     restoreMarketFromSave(*this, stock);
     cursors.marketCursor = 0;
-    marketScroll = 0;
+    campaign.marketScroll = 0;
 }
 
 void App::generateRecruitBoard() {
-    if (planets.empty() || pilotCandidates.size() != kRecruitCount)
+    if (planets.empty() || campaign.pilotCandidates.size() != kRecruitCount)
         return;
     bool guardEnded = false;
-    recruitBoard = ::generateRecruitBoard(recruitPoolFromCatalog(), currentPlanetTier(), reputationRating,
-                                          hiredCandidateNumbers(pilots), campaignRng, guardEnded);
+    campaign.recruitBoard =
+        ::generateRecruitBoard(recruitPoolFromCatalog(), currentPlanetTier(), campaign.reputationRating,
+                               hiredCandidateNumbers(campaign.pilots), campaignRng, guardEnded);
     if (guardEnded)
         log(u"Recruitment retry guard retained the partial original board.");
 }
@@ -44,43 +45,43 @@ void App::generateRecruitBoard() {
 void App::refreshPlanetEconomy() {
     if (planets.empty())
         return;
-    planetServiceFactor = serviceFactor(currentPlanetTier(), campaignRng);
-    const PlanetRecord& planet = planets[clampedPlanetIndex(planets.size(), currentPlanet)];
+    campaign.planetServiceFactor = serviceFactor(currentPlanetTier(), campaignRng);
+    const PlanetRecord& planet = planets[clampedPlanetIndex(planets.size(), campaign.currentPlanet)];
     // The byte is read before the draw.
     const std::uint8_t priceByte = housePriceByte(mainImage, planetHouseOf(planet));
-    housePriceFactor = static_cast<std::uint16_t>(priceByte + campaignRng.next(2));
-    for (MechRecord& mech : mechs)
+    campaign.housePriceFactor = static_cast<std::uint16_t>(priceByte + campaignRng.next(2));
+    for (MechRecord& mech : campaign.mechs)
         refreshMechCondition(mech);
 }
 
 void App::payCrew(std::uint32_t months) {
-    const std::int64_t wages = monthlyWages(pilots);
-    switch (crewPayResult(months, wages, wealth, crewSaveMirror.unpaidWages)) {
+    const std::int64_t wages = monthlyWages(campaign.pilots);
+    switch (crewPayResult(months, wages, campaign.wealth, campaign.crewSaveMirror.unpaidWages)) {
         case CrewPayResult::NothingDue:
             return;
         case CrewPayResult::Paid:
-            wealth -= crewPayCost(months, wages);
+            campaign.wealth -= crewPayCost(months, wages);
             return;
         case CrewPayResult::FirstWarning:
             // The old save word holds the missed wages in 16 bits.
-            crewSaveMirror.unpaidWages = static_cast<std::uint16_t>(wages);
+            campaign.crewSaveMirror.unpaidWages = static_cast<std::uint16_t>(wages);
             unpaidCrewNotice = 1;
             return;
         case CrewPayResult::CrewLeaves:
             break;
     }
-    crewSaveMirror.unpaidWages = 0;
+    campaign.crewSaveMirror.unpaidWages = 0;
     unpaidCrewNotice = 2;
     reloadCrewMirrorTemplate();
     for (std::size_t slot = 1; slot < kCrewSlotCount; ++slot) {
-        PilotRecord& pilot = pilots[slot];
+        PilotRecord& pilot = campaign.pilots[slot];
         if (pilot.engaged && pilot.recruitIndex >= 0)
-            pilotCandidates.at(static_cast<std::size_t>(pilot.recruitIndex)).hired = 0;
+            campaign.pilotCandidates.at(static_cast<std::size_t>(pilot.recruitIndex)).hired = 0;
         pilot = PilotRecord{};
-        crewSaveMirror.rows[5][slot] = 0xFFFF;
+        campaign.crewSaveMirror.rows[5][slot] = 0xFFFF;
     }
     // The commander keeps a walker.
-    for (MechRecord& mech : mechs) {
+    for (MechRecord& mech : campaign.mechs) {
         if (mech.pilotSlot > 0)
             mech.pilotSlot = -1;
     }
@@ -88,5 +89,5 @@ void App::payCrew(std::uint32_t months) {
 }
 
 WideString App::dateText() const {
-    return ::dateText(date);
+    return ::dateText(campaign.date);
 }

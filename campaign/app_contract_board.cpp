@@ -21,7 +21,7 @@ std::uint8_t currentHouse(const App& app) {
         return 0;
     const auto last = static_cast<std::int32_t>(app.planets.size() - 1);
     const PlanetRecord& planet =
-        app.planets[static_cast<std::size_t>(std::clamp(app.currentPlanet, 0, last))];
+        app.planets[static_cast<std::size_t>(std::clamp(app.campaign.currentPlanet, 0, last))];
     return std::min<std::uint8_t>(planet.house, 4);
 }
 
@@ -68,12 +68,12 @@ void App::storeContractBoard(const ContractTables& tables, const ContractGenerat
     board.reserve(generation.offers.size());
     for (std::size_t i = 0; i < generation.offers.size(); ++i)
         board.push_back(contractOfferFromOriginal(*this, tables, generation.offers[i], i));
-    contractOffers = std::move(board);
-    contractBoardPhase = generation.dateByte;
+    campaign.contractOffers = std::move(board);
+    campaign.contractBoardPhase = generation.dateByte;
     cursors.selectedOffer = 0;
-    editedTerm = 0;
-    negotiationsTerminated = false;
-    contractsRefused = false;
+    campaign.editedTerm = 0;
+    campaign.negotiationsTerminated = false;
+    campaign.contractsRefused = false;
 }
 
 namespace seam {
@@ -89,13 +89,15 @@ void recordEmployerStatistics(App& app, std::int32_t result) {
         count =
             sum > 0 && sum <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(sum) : 0;
     };
-    const std::size_t employer = std::min<std::uint8_t>(app.activeContract.employerHouse, 4);
-    if (app.activeContract.targetIsHouse)
-        add(app.houseStanding.negative[std::min<std::uint8_t>(app.activeContract.targetHouse, 4)], 2);
+    const std::size_t employer = std::min<std::uint8_t>(app.campaign.activeContract.employerHouse, 4);
+    if (app.campaign.activeContract.targetIsHouse)
+        add(app.campaign.houseStanding
+                .negative[std::min<std::uint8_t>(app.campaign.activeContract.targetHouse, 4)],
+            2);
     if (result == 0)
-        add(app.houseStanding.positive[employer], 2);
+        add(app.campaign.houseStanding.positive[employer], 2);
     else if (result == 1)
-        add(app.houseStanding.negative[employer], 1);
+        add(app.campaign.houseStanding.negative[employer], 1);
 }
 
 // App::advancePilotSkills: the participants of the last battle advance.
@@ -127,12 +129,12 @@ void App::generateContractBoard() {
     const ContractTables tables = readContractTables(mainImage);
     ContractBoardContext context;
     context.employerHouse = static_cast<std::uint8_t>(currentPlanetHouse());
-    context.date = date;
-    context.reputationCounter = reputationCounter;
-    context.positiveStanding = houseStanding.positive[context.employerHouse];
-    context.negativeStanding = houseStanding.negative[context.employerHouse];
-    const ContractGeneration generation =
-        generateContractOffers(tables, contractGenerationRequest(context, mechs, pilots), campaignRng);
+    context.date = campaign.date;
+    context.reputationCounter = campaign.reputationCounter;
+    context.positiveStanding = campaign.houseStanding.positive[context.employerHouse];
+    context.negativeStanding = campaign.houseStanding.negative[context.employerHouse];
+    const ContractGeneration generation = generateContractOffers(
+        tables, contractGenerationRequest(context, campaign.mechs, campaign.pilots), campaignRng);
     storeContractBoard(tables, generation);
     if (generation.state == kContractRejected)
         log(u"Contract generation rejected invalid tables or exhausted its bounded retry budget.");
@@ -141,7 +143,7 @@ void App::generateContractBoard() {
 std::int32_t App::contractDurationOf(const ContractOffer& offer) const {
     if (planets.empty())
         return contractDuration(1, 0, 0, offer.missionType);
-    const PlanetRecord& here = planets[clampedPlanetIndex(planets.size(), currentPlanet)];
+    const PlanetRecord& here = planets[clampedPlanetIndex(planets.size(), campaign.currentPlanet)];
     const bool targetKnown =
         offer.targetPlanetIndex >= 0 && static_cast<std::size_t>(offer.targetPlanetIndex) < planets.size();
     const PlanetRecord& target =
@@ -151,61 +153,62 @@ std::int32_t App::contractDurationOf(const ContractOffer& offer) const {
 }
 
 std::int32_t App::rosterReadiness() const {
-    return ::rosterReadiness(mechs, pilots);
+    return ::rosterReadiness(campaign.mechs, campaign.pilots);
 }
 
 SettlementTerms App::contractSettlementTerms() const {
     SettlementTerms terms;
-    terms.payoutPercent = missionSequence.payoutPercent.value_or(100);
-    if (contractBalance)
-        terms.balanceK = contractBalance->balanceK;
-    terms.salvagePayment =
-        salvagePayment(salvageTables, missionSalvage(missionSequence), currentPlanetTier(),
-                       static_cast<std::uint32_t>(std::max(activeContract.salvage, 0)), terms.payoutPercent);
-    terms.durationHalfDays = contractDurationOf(activeContract);
+    terms.payoutPercent = battle.missionSequence.payoutPercent.value_or(100);
+    if (campaign.contractBalance)
+        terms.balanceK = campaign.contractBalance->balanceK;
+    terms.salvagePayment = salvagePayment(
+        salvageTables, missionSalvage(battle.missionSequence), currentPlanetTier(),
+        static_cast<std::uint32_t>(std::max(campaign.activeContract.salvage, 0)), terms.payoutPercent);
+    terms.durationHalfDays = contractDurationOf(campaign.activeContract);
     terms.flags = {1, 0, 1, 1};
     terms.valid = true;
     return terms;
 }
 
 void App::applyContractOutcome(std::int32_t result) {
-    if (!contractAccepted && result != 2)
+    if (!campaign.contractAccepted && result != 2)
         return;
-    if (lanceEntries.empty())
-        lanceEntries = seam::buildLanceRoster(*this);
+    if (battle.lance.empty())
+        battle.lance = seam::buildLanceRoster(*this);
     debriefLines.clear();
-    contractProgress.outcome[0] = 0;
-    contractProgress.pending = 0;
+    campaign.contractProgress.outcome[0] = 0;
+    campaign.contractProgress.pending = 0;
     lastSalvagePayment = 0;
     if (result == 2) {
         // The commander's death: no pay, statistics, skills or time.
-        for (LanceEntry& entry : lanceEntries)
+        for (LanceEntry& entry : battle.lance)
             entry.destroyed = entry.crewSlot == 0;
-        debriefKind = DebriefKind::CommanderDied;
+        battle.debriefKind = DebriefKind::CommanderDied;
         lastContractPayment = 0;
     } else if (result == 1) {
-        debriefKind = DebriefKind::DefeatOrWithdraw;
+        battle.debriefKind = DebriefKind::DefeatOrWithdraw;
         lastContractPayment = 0;
         seam::recordEmployerStatistics(*this, 1);
         seam::advancePilotSkills(*this);
-        advanceCalendar(contractDurationOf(activeContract));
+        advanceCalendar(contractDurationOf(campaign.activeContract));
     } else {
-        debriefKind = DebriefKind::Victory;
-        lastContractPayment = wonContractPayment(owedThousands(contractBalance, activeContract.pay));
-        wealth = creditWealth(wealth, lastContractPayment);
+        battle.debriefKind = DebriefKind::Victory;
+        lastContractPayment =
+            wonContractPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay));
+        campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
         seam::recordEmployerStatistics(*this, 0);
-        reputationCounter = reputationAfterVictory(reputationCounter, activeContract.heavyCount,
-                                                   activeContract.mediumCount, activeContract.lightCount);
-        reputationRating = reputationRatingOf(reputationCounter);
+        campaign.reputationCounter =
+            reputationAfterVictory(campaign.reputationCounter, campaign.activeContract.heavyCount,
+                                   campaign.activeContract.mediumCount, campaign.activeContract.lightCount);
+        campaign.reputationRating = reputationRatingOf(campaign.reputationCounter);
         seam::advancePilotSkills(*this);
-        advanceCalendar(contractDurationOf(activeContract));
+        advanceCalendar(contractDurationOf(campaign.activeContract));
     }
-    contractAccepted = false;
-    contractBalance.reset();
-    contractAdvance.reset();  // the launch's copy of the same advance
-    savedContract.reset();
-    battlePending = false;
-    pendingLaunch.reset();
+    campaign.contractAccepted = false;
+    campaign.contractBalance.reset();
+    campaign.savedContract.reset();
+    battle.pending = false;
+    battle.pendingLaunch.reset();
     if (result != 2) {
         generateRecruitBoard();
         refreshMarket();
@@ -216,39 +219,41 @@ void App::applyContractOutcome(std::int32_t result) {
 }
 
 void App::completeContractWithoutBattle() {
-    contractProgress = ContractProgress{};
-    debriefKind = DebriefKind::Victory;
+    campaign.contractProgress = ContractProgress{};
+    battle.debriefKind = DebriefKind::Victory;
     lastSalvagePayment = 0;
     const std::uint16_t roll = campaignRng.next(100);
     const std::uint16_t percent =
-        rollEmployerPayment(salvageTables, activeContract.employerHouse, roll, false);
-    lastContractPayment = garrisonPayment(owedThousands(contractBalance, activeContract.pay), percent);
+        rollEmployerPayment(salvageTables, campaign.activeContract.employerHouse, roll, false);
+    lastContractPayment =
+        garrisonPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay), percent);
     debriefLines.assign(std::begin(kGarrisonDebriefLines), std::end(kGarrisonDebriefLines));
-    wealth = creditWealth(wealth, lastContractPayment);
+    campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
     seam::advancePilotSkills(*this);
-    advanceCalendar(contractDurationOf(activeContract));
-    if (activeContract.offerIndex != ~std::uint64_t{0})
-        contractVisits.record(visitKey, activeContract.offerIndex);
+    advanceCalendar(contractDurationOf(campaign.activeContract));
+    if (campaign.activeContract.offerIndex != ~std::uint64_t{0})
+        campaign.contractVisits.record(visitKey, campaign.activeContract.offerIndex);
     generateRecruitBoard();
     refreshMarket();
     generateContractBoard();
-    if (activeContract.targetIsHouse) {
-        std::int32_t& target = houseStanding.negative[std::min<std::uint8_t>(activeContract.targetHouse, 4)];
+    if (campaign.activeContract.targetIsHouse) {
+        std::int32_t& target =
+            campaign.houseStanding.negative[std::min<std::uint8_t>(campaign.activeContract.targetHouse, 4)];
         target = addStanding(target, 2);
     }
-    std::int32_t& employer = houseStanding.positive[std::min<std::uint8_t>(activeContract.employerHouse, 4)];
+    std::int32_t& employer =
+        campaign.houseStanding.positive[std::min<std::uint8_t>(campaign.activeContract.employerHouse, 4)];
     employer = addStanding(employer, 2);
 
-    contractAccepted = false;
-    contractBalance.reset();
-    contractAdvance.reset();  // the launch's copy of the same advance
-    savedContract.reset();
-    activeContract = ContractOffer{};
-    battlePending = false;
-    campaignLaunchSettings = qz::battle::CampaignLaunchSettings{};
-    missionSequence.reset();
-    pendingLaunch.reset();
-    lanceEntries.clear();
+    campaign.contractAccepted = false;
+    campaign.contractBalance.reset();
+    campaign.savedContract.reset();
+    campaign.activeContract = ContractOffer{};
+    battle.pending = false;
+    battle.launchSettings = qz::battle::CampaignLaunchSettings{};
+    battle.missionSequence.reset();
+    battle.pendingLaunch.reset();
+    battle.lance.clear();
     cursors.mainMenuCursor = 0;
     // The debrief of a tour without a battle never plays the victory music.
     setScreen(ScreenId::MissionDebrief, false);
@@ -257,19 +262,18 @@ void App::completeContractWithoutBattle() {
 // Acceptance on the campaign's side until the battle launch takes the operation over with its
 // launch records: the selected offer becomes the active contract and its advance is paid.
 void App::acceptContract() {
-    if (cursors.selectedOffer >= contractOffers.size() || contractAccepted)
+    if (cursors.selectedOffer >= campaign.contractOffers.size() || campaign.contractAccepted)
         return;
-    activeContract = contractOffers[cursors.selectedOffer];
-    const auto pay = static_cast<std::uint16_t>(activeContract.pay);
-    const auto percent = static_cast<std::uint16_t>(activeContract.advance);
+    campaign.activeContract = campaign.contractOffers[cursors.selectedOffer];
+    const auto pay = static_cast<std::uint16_t>(campaign.activeContract.pay);
+    const auto percent = static_cast<std::uint16_t>(campaign.activeContract.advance);
     const std::uint32_t advanceK = std::uint32_t{pay} * percent / 100;
-    contractBalance = ContractBalance{advanceK * 1000, static_cast<std::uint16_t>(pay - advanceK)};
-    contractAdvance = ContractAdvance{contractBalance->advancePaid, contractBalance->balanceK};
-    wealth = creditWealth(wealth, std::uint64_t{advanceK} * 1000);
-    contractProgress.pending = 1;
-    contractAccepted = true;
+    campaign.contractBalance = ContractBalance{advanceK * 1000, static_cast<std::uint16_t>(pay - advanceK)};
+    campaign.wealth = creditWealth(campaign.wealth, std::uint64_t{advanceK} * 1000);
+    campaign.contractProgress.pending = 1;
+    campaign.contractAccepted = true;
     cursors.selectedOffer = 0;
-    editedTerm = 0;
+    campaign.editedTerm = 0;
     cursors.mainMenuCursor = 2;
     setScreen(ScreenId::ContractAcceptedMessage, true);
 }

@@ -2,24 +2,24 @@
 #include "shell/app.h"
 
 bool App::hasActiveContract() const {
-    return contractAccepted;
+    return campaign.contractAccepted;
 }
 std::size_t App::contractOfferCount() const {
-    return contractOffers.size();
+    return campaign.contractOffers.size();
 }
 
 void App::negotiationRound() {
-    if (cursors.selectedOffer >= contractOffers.size())
+    if (cursors.selectedOffer >= campaign.contractOffers.size())
         return;
-    if (negotiateOffer(contractOffers[cursors.selectedOffer]) == NegotiationAnswer::WalkAway) {
+    if (negotiateOffer(campaign.contractOffers[cursors.selectedOffer]) == NegotiationAnswer::WalkAway) {
         // The employer withdraws every offer of the planet.
-        contractOffers.clear();
+        campaign.contractOffers.clear();
         cursors.negotiationButton = 2;
         cursors.selectedOffer = 0;
-        editedTerm = 0;
-        negotiationsTerminated = true;
+        campaign.editedTerm = 0;
+        campaign.negotiationsTerminated = true;
         return;
     }
-    editedTerm = 0;
+    campaign.editedTerm = 0;
     cursors.negotiationButton = 0;
 }

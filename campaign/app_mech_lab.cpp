@@ -8,7 +8,7 @@ std::uint32_t App::reloadCost(const MechRecord& mech) const {
 
 void App::buyExtraAmmo() {
     if (cursors.ammoCursor < kMechAmmunitionKinds) {
-        buyAmmunitionPack(wealth, ammoInHold, cursors.ammoCursor);
+        buyAmmunitionPack(campaign.wealth, campaign.ammoInHold, cursors.ammoCursor);
         return;
     }
     // The DONE row goes back to the lab.

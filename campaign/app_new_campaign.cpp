@@ -11,21 +11,22 @@ void App::seedCampaignRng(std::uint64_t ticks) {
 }
 
 void App::resetCampaignStanding() {
-    contractProgress = ContractProgress{};
+    campaign.contractProgress = ContractProgress{};
     // Here the lance slots become 0, not the "no slot" of a fresh record.
-    contractProgress.lanceSlots.fill(0);
-    reputationCounter = 0;
-    reputationRating = 0;
-    houseStanding.positive.fill(0);
-    houseStanding.negative.fill(0);
+    campaign.contractProgress.lanceSlots.fill(0);
+    campaign.reputationCounter = 0;
+    campaign.reputationRating = 0;
+    campaign.houseStanding.positive.fill(0);
+    campaign.houseStanding.negative.fill(0);
     for (std::size_t house = 0; house < kHouseCount; ++house)
-        houseStanding.attitude[house] = houseStanding.positive[house] - houseStanding.negative[house];
+        campaign.houseStanding.attitude[house] =
+            campaign.houseStanding.positive[house] - campaign.houseStanding.negative[house];
 }
 
 void App::resetStartingRoster() {
-    pilots = defaultPilotSlots(commanderName);
-    mechs = defaultOwnedMechs();
-    applyRandomPreDamage(*this, mechs.front());
+    campaign.pilots = defaultPilotSlots(commanderName);
+    campaign.mechs = defaultOwnedMechs();
+    applyRandomPreDamage(*this, campaign.mechs.front());
     cursors.crewMode = 0;
     cursors.crewSlotCursor = 4;
     cursors.crewMechChoice = 0;
@@ -44,38 +45,38 @@ std::int32_t App::startPlanet() {
 }
 
 void App::resetContractVisitReceipts() {
-    visitCounter = 1;
+    campaign.visitCounter = 1;
     visitKey = 1;
-    contractVisits.completed.clear();
-    contractVisits.setVisitKey(visitKey);
+    campaign.contractVisits.completed.clear();
+    campaign.contractVisits.setVisitKey(visitKey);
 }
 
 void App::startNewCampaign() {
     const GamImage block = startBlockOf(mainImage);
-    date = startDateOf(block);
-    crewSaveMirror = readGamCrewMirror(block);
+    campaign.date = startDateOf(block);
+    campaign.crewSaveMirror = readGamCrewMirror(block);
     unpaidCrewNotice = 0;
-    marketStock.reset();
-    marketOffers.clear();
+    campaign.marketStock.reset();
+    campaign.marketOffers.clear();
 
-    currentPlanet = startPlanet();
-    startPlanetName = currentPlanetNameBytes();
+    campaign.currentPlanet = startPlanet();
+    campaign.startPlanetName = currentPlanetNameBytes();
     refreshPlanetEconomy();
     // The story locations draw from the campaign generator before the boards and the money do.
     chooseStoryLocations();
     // The news articles are built here once NewsNet is built (App::buildNewsArticles).
-    cursors.starmapPlanetCursor = currentPlanet;
-    travelDestination = currentPlanet;
+    cursors.starmapPlanetCursor = campaign.currentPlanet;
+    campaign.travelDestination = campaign.currentPlanet;
     resetContractVisitReceipts();
     refreshMarket();
     generateRecruitBoard();
-    wealth = startingWealth(campaignRng.next(255));
+    campaign.wealth = startingWealth(campaignRng.next(255));
 
     MarketSlot used;
     usedMechCondition(used, marketTables, campaignRng);
-    if (!mechs.empty()) {
-        applyUsedCondition(mechs.front(), used, marketTables);
-        refreshMechCondition(mechs.front());
+    if (!campaign.mechs.empty()) {
+        applyUsedCondition(campaign.mechs.front(), used, marketTables);
+        refreshMechCondition(campaign.mechs.front());
     }
     generateContractBoard();
     clearRepairAvailability();

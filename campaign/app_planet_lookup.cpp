@@ -39,5 +39,5 @@ std::string App::currentPlanetNameBytes() const {
     if (planets.empty())
         return std::string(kDefaultPlanetName);
     const auto last = static_cast<std::int32_t>(planets.size() - 1);
-    return planets[static_cast<std::size_t>(std::clamp(currentPlanet, 0, last))].name;
+    return planets[static_cast<std::size_t>(std::clamp(campaign.currentPlanet, 0, last))].name;
 }

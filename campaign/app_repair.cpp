@@ -4,7 +4,7 @@
 #include "shell/app.h"
 
 void App::clearRepairAvailability() {
-    repairAvailability = RepairAvailability{};
+    campaign.repairAvailability = RepairAvailability{};
     screenNotice.clear();
 }
 
@@ -16,5 +16,5 @@ void App::loadCampaignTables() {
 
 std::int32_t mechRepairCost(const App& app, const MechRecord& mech) {
     return mechRepairTotalCost(app.repairPrices, normaliseChassisType(mech.chassisType),
-                               app.planetServiceFactor, gamMechRecordOf(mech));
+                               app.campaign.planetServiceFactor, gamMechRecordOf(mech));
 }

@@ -32,7 +32,7 @@ void encodePlanetFields(const App& app, GamImage& image) {
         return;
     const auto last = static_cast<std::int32_t>(app.planets.size() - 1);
     const PlanetRecord& planet =
-        app.planets[static_cast<std::size_t>(std::clamp(app.currentPlanet, 0, last))];
+        app.planets[static_cast<std::size_t>(std::clamp(app.campaign.currentPlanet, 0, last))];
     writeGamByte(image, kGamPlanetCodeOffset,
                  planet.code == 0 ? 0 : static_cast<std::uint8_t>(planet.code - 1));
     // (class - 1) mod 3, taken mathematically so that class 0 gives 2 as the climate rule does.
@@ -68,54 +68,58 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 }  // namespace
 
 void encodeGamPilotFields(const App& app, GamImage& image) {
-    writeGamCrewFields(image, app.crewSaveMirror, app.reputationRating, app.pilots, app.mechs);
+    writeGamCrewFields(image, app.campaign.crewSaveMirror, app.campaign.reputationRating, app.campaign.pilots,
+                       app.campaign.mechs);
 }
 
 void encodeGamImage(const App& app, GamImage& image) {
     encodePlanetFields(app, image);
-    writeGamU16(image, kGamServiceFactorOffset, app.planetServiceFactor);
-    writeGamU16(image, kGamHousePriceFactorOffset, app.housePriceFactor);
-    writeGamContractProgress(image, app.contractProgress);
-    if (app.savedContract)
-        writeGamContractRecord(image, *app.savedContract);
+    writeGamU16(image, kGamServiceFactorOffset, app.campaign.planetServiceFactor);
+    writeGamU16(image, kGamHousePriceFactorOffset, app.campaign.housePriceFactor);
+    writeGamContractProgress(image, app.campaign.contractProgress);
+    if (app.campaign.savedContract)
+        writeGamContractRecord(image, *app.campaign.savedContract);
 
-    writeGamByte(image, kGamHalfDayOffset, clampedByte(app.date.halfDay));
-    writeGamByte(image, kGamMonthOffset, static_cast<std::uint8_t>(std::clamp(app.date.month, 0, 11)));
-    writeGamU16(image, kGamYearOffset, clampedWord(app.date.year));
-    writeGamByte(image, kGamWeekCounterOffset, clampedByte(app.date.weekCounter));
+    writeGamByte(image, kGamHalfDayOffset, clampedByte(app.campaign.date.halfDay));
+    writeGamByte(image, kGamMonthOffset,
+                 static_cast<std::uint8_t>(std::clamp(app.campaign.date.month, 0, 11)));
+    writeGamU16(image, kGamYearOffset, clampedWord(app.campaign.date.year));
+    writeGamByte(image, kGamWeekCounterOffset, clampedByte(app.campaign.date.weekCounter));
     writeGamU32(image, kGamWealthOffset,
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(app.wealth, 0xFFFFFFFFu)));
-    writeClampedInt16Block(image, kGamAttitudeOffset, app.houseStanding.attitude);
-    writeClampedInt16Block(image, kGamPositiveOffset, app.houseStanding.positive);
-    writeClampedInt16Block(image, kGamNegativeOffset, app.houseStanding.negative);
-    writeGamU16(image, kGamReputationOffset, app.reputationCounter);
-    writeGamU16(image, kGamRatingOffset, app.reputationRating);
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(app.campaign.wealth, 0xFFFFFFFFu)));
+    writeClampedInt16Block(image, kGamAttitudeOffset, app.campaign.houseStanding.attitude);
+    writeClampedInt16Block(image, kGamPositiveOffset, app.campaign.houseStanding.positive);
+    writeClampedInt16Block(image, kGamNegativeOffset, app.campaign.houseStanding.negative);
+    writeGamU16(image, kGamReputationOffset, app.campaign.reputationCounter);
+    writeGamU16(image, kGamRatingOffset, app.campaign.reputationRating);
 
     encodeGamPilotFields(app, image);
-    writeGamWalkerSlots(image, app.mechs);
-    for (std::size_t kind = 0; kind < app.ammoInHold.size(); ++kind)
-        writeGamU16(image, kGamHoldAmmunitionOffset + 2 * kind, clampedWord(app.ammoInHold[kind]));
-    writeGamByte(image, kGamSoundOffOffset, app.soundEnabled ? 0 : 1);
+    writeGamWalkerSlots(image, app.campaign.mechs);
+    for (std::size_t kind = 0; kind < app.campaign.ammoInHold.size(); ++kind)
+        writeGamU16(image, kGamHoldAmmunitionOffset + 2 * kind, clampedWord(app.campaign.ammoInHold[kind]));
+    writeGamByte(image, kGamSoundOffOffset, app.campaign.soundEnabled ? 0 : 1);
     for (std::size_t flag = 0; flag < kSavedStoryFlagCount; ++flag)
-        writeGamByte(image, kGamStoryFlagsOffset + flag, app.storyFlags[flag]);
-    writeGamByte(image, kGamByte1805Offset, static_cast<std::uint8_t>(std::clamp(app.gamByte1805, 0, 2)));
-    writeGamByte(image, kGamFinalBattleOffset, app.finalBattleWon);
-    for (std::size_t i = 0; i < app.storyPlanetIds.size(); ++i)
-        writeGamU16(image, kGamStoryLocationsOffset + 2 * i, app.storyPlanetIds[i]);
+        writeGamByte(image, kGamStoryFlagsOffset + flag, app.campaign.storyFlags[flag]);
+    writeGamByte(image, kGamByte1805Offset,
+                 static_cast<std::uint8_t>(std::clamp(app.campaign.gamByte1805, 0, 2)));
+    writeGamByte(image, kGamFinalBattleOffset, app.campaign.finalBattleWon);
+    for (std::size_t i = 0; i < app.campaign.storyPlanetIds.size(); ++i)
+        writeGamU16(image, kGamStoryLocationsOffset + 2 * i, app.campaign.storyPlanetIds[i]);
 
     const ContractTables tables = readContractTables(app.mainImage);
-    writeGamContractOffers(image, tables,
-                           savedContractsFromOffers(app.contractOffers, tables, app.contractBoardPhase));
+    writeGamContractOffers(
+        image, tables,
+        savedContractsFromOffers(app.campaign.contractOffers, tables, app.campaign.contractBoardPhase));
     // A campaign that has no market yet saves an empty one, so that the save loads.
-    writeGamMarket(image, app.marketStock.value_or(initMarketStock()));
+    writeGamMarket(image, app.campaign.marketStock.value_or(initMarketStock()));
     writeGamRecruitPool(image, app.recruitPoolFromCatalog());
 }
 
 RecruitPool App::recruitPoolFromCatalog() const {
     RecruitPool pool = initRecruitPool();
-    pool.board = recruitBoard;
-    for (std::size_t j = 0; j < std::min(pilotCandidates.size(), kRecruitCount); ++j) {
-        const PilotCandidate& candidate = pilotCandidates[j];
+    pool.board = campaign.recruitBoard;
+    for (std::size_t j = 0; j < std::min(campaign.pilotCandidates.size(), kRecruitCount); ++j) {
+        const PilotCandidate& candidate = campaign.pilotCandidates[j];
         pool.entries[j] = RecruitEntry{
             candidate.gunnery, candidate.piloting,
             static_cast<std::uint8_t>(std::min<std::uint16_t>(candidate.experience, 255)), candidate.hired};
@@ -125,15 +129,15 @@ RecruitPool App::recruitPoolFromCatalog() const {
 
 std::vector<CompanionRosterEntry> App::companionRosterFromMechs() const {
     std::vector<CompanionRosterEntry> roster;
-    roster.reserve(mechs.size());
-    for (const MechRecord& mech : mechs)
+    roster.reserve(campaign.mechs.size());
+    for (const MechRecord& mech : campaign.mechs)
         roster.push_back({chassisIdFromIndex(mech.chassisType).value_or(std::string()), mech.detailedState});
     return roster;
 }
 
 GamImage App::gamBaseImage() const {
-    if (loadedSaveImage && loadedSaveImage->size() == kGamImageSize)
-        return *loadedSaveImage;
+    if (campaign.loadedSaveImage && campaign.loadedSaveImage->size() == kGamImageSize)
+        return *campaign.loadedSaveImage;
     if (mainImage.size() >= kMainImageStartBlockOffset + kGamImageSize) {
         const auto first = mainImage.begin() + static_cast<std::ptrdiff_t>(kMainImageStartBlockOffset);
         return GamImage(first, first + static_cast<std::ptrdiff_t>(kGamImageSize));
@@ -146,7 +150,7 @@ GamImage App::gamBaseImage() const {
 void App::reloadCrewMirrorTemplate() {
     GamImage base = gamBaseImage();
     encodeGamPilotFields(*this, base);
-    crewSaveMirror = readGamCrewMirror(base);
+    campaign.crewSaveMirror = readGamCrewMirror(base);
 }
 
 bool App::saveCampaign(const std::filesystem::path& path) {
@@ -159,7 +163,7 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         const std::vector<std::uint8_t> companion =
             writeMechStateCompanion(image, companionRosterFromMechs());
         runSaveTransaction(path, image, companion);
-        loadedSaveImage = std::move(image);
+        campaign.loadedSaveImage = std::move(image);
         log(u"Campaign saved: " + platform::wideFromPath(path));
         return true;
     } catch (const std::exception& error) {
@@ -180,7 +184,7 @@ void App::saveUnderCurrentName() {
         resourceRoot / platform::pathFromWide(widenBytes(saveNameInput) + u".GAM");
     if (!saveCampaign(path))
         return;
-    systemMenuCursor = 0;
+    cursors.systemMenuCursor = 0;
     setScreen(ScreenId::SystemMenu, true);
 }
 

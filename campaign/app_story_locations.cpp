@@ -5,16 +5,16 @@
 #include "shell/app.h"
 
 void App::chooseStoryLocations() {
-    if (currentPlanet < 0 || static_cast<std::size_t>(currentPlanet) >= planets.size())
+    if (campaign.currentPlanet < 0 || static_cast<std::size_t>(campaign.currentPlanet) >= planets.size())
         throw std::out_of_range("story start planet is out of range");
-    storyPlanetIds[0] = planets[static_cast<std::size_t>(currentPlanet)].id;
+    campaign.storyPlanetIds[0] = planets[static_cast<std::size_t>(campaign.currentPlanet)].id;
     for (std::size_t location = 1; location <= kStoryLocationCount; ++location) {
         const std::uint16_t draw = campaignRng.next(kStoryLocationDrawBounds[location - 1]);
         const std::uint8_t id = storyLocationCandidate(mainImage, location, draw);
-        storyPlanetIds[location] = id;
+        campaign.storyPlanetIds[location] = id;
         const std::int32_t index = planetIndexById(id);
         if (index < 0)
             throw std::out_of_range("story location planet is not in the catalog");
-        storyLocationNames[location] = widenBytes(planets[static_cast<std::size_t>(index)].name);
+        campaign.storyLocationNames[location] = widenBytes(planets[static_cast<std::size_t>(index)].name);
     }
 }

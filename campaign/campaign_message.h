@@ -11,11 +11,13 @@ using StoryActionId = std::int32_t;
 struct MessageChoice {
     WideString label;
     StoryActionId action = 0;
+    bool operator==(const MessageChoice&) const = default;
 };
 
 struct CampaignMessagePage {
     std::vector<WideString> lines;
     std::vector<MessageChoice> choices;  // empty on a plain page; a page with choices is the last
+    bool operator==(const CampaignMessagePage&) const = default;
 };
 
 // Completes the last line with the piece (a generated name, a full stop): one blank goes between

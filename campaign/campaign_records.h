@@ -20,12 +20,14 @@ struct CampaignDate {
     std::int32_t halfDay = 1;      // 0..59, two a day
     std::int32_t weekCounter = 0;  // half-days since the last weekly boards, 0..13
     std::int32_t dayOfMonth = 8;   // 1..31
+    bool operator==(const CampaignDate&) const = default;
 };
 
 struct HouseStanding {
     std::array<std::int32_t, kHouseCount> positive{};
     std::array<std::int32_t, kHouseCount> negative{};
     std::array<std::int32_t, kHouseCount> attitude{};  // positive - negative
+    bool operator==(const HouseStanding&) const = default;
 };
 
 inline constexpr std::uint16_t kEmptyMarketSlot = 0xFFFF;
@@ -35,12 +37,14 @@ struct MarketSlot {
     std::array<std::uint8_t, 29> record{};     // the walker's 29-byte save record
     std::array<std::uint16_t, 3> ammoKinds{};
     std::array<std::uint16_t, 3> ammoCounts{};
+    bool operator==(const MarketSlot&) const = default;
 };
 
 struct MarketStock {
     std::array<MarketSlot, 12> slots{};
     std::uint16_t stampA = 0;  // walkers the market will buy
     std::uint16_t stampB = 0;  // walkers bought since generation
+    bool operator==(const MarketStock&) const = default;
 };
 MarketStock initMarketStock();
 
@@ -49,6 +53,7 @@ struct MarketOffer {
     MechRecord mech;
     std::uint32_t price = 0;
     std::uint64_t slot = 0;
+    bool operator==(const MarketOffer&) const = default;
 };
 
 inline constexpr std::size_t kRecruitCount = 42;
@@ -74,6 +79,7 @@ struct ContractProgress {
     std::array<std::uint32_t, 4> lanceSlots = {kNoLanceSlot, kNoLanceSlot, kNoLanceSlot, kNoLanceSlot};
     std::array<std::uint8_t, 3> outcome{};
     std::uint8_t pending = 0;  // 1 while an accepted contract has not been fought
+    bool operator==(const ContractProgress&) const = default;
 };
 
 // Thirty crew words of the save: seven rows of one word per crew slot, then two single words
@@ -82,6 +88,7 @@ struct CrewSaveMirror {
     std::array<std::array<std::uint16_t, 4>, 7> rows{};
     std::uint16_t word28 = 0;
     std::uint16_t unpaidWages = 0;
+    bool operator==(const CrewSaveMirror&) const = default;
 };
 
 // The accepted contract in the old save's form, kept beside the active contract.
@@ -94,6 +101,7 @@ struct SavedContractRecord {
     std::uint16_t advancePercent = 0;
     std::uint16_t balanceK = 0;
     std::uint16_t targetClass = 0;
+    bool operator==(const SavedContractRecord&) const = default;
 };
 
 // The walker of a new App: a talvek piloted by the commander, with 8 rounds of QEN4.

@@ -18,4 +18,5 @@ struct ContractVisitRegistry {
     void setVisitKey(std::int32_t key);
     // Under that key: false when the offer is already listed, else it is listed.
     bool record(std::int32_t key, std::uint64_t offerIndex);
+    bool operator==(const ContractVisitRegistry&) const = default;
 };

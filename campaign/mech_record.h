@@ -21,6 +21,7 @@ struct MechWeapon {
     WideStringView name;  // the chassis row's short name; empty = no weapon
     WideStringView location;
     ConditionLevel state = 0;
+    bool operator==(const MechWeapon&) const = default;
 };
 
 struct MechRecord {
@@ -48,6 +49,7 @@ struct MechRecord {
     std::array<ConditionLevel, 8> systemLevels{};
     std::array<MechWeapon, 10> weapons{};
     std::optional<DetailedMechState> detailedState;
+    bool operator==(const MechRecord&) const = default;
 };
 
 MechRecord initMechRecord();

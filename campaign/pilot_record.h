@@ -19,6 +19,7 @@ struct PilotRecord {
     std::int32_t portrait = -1;
     std::int32_t recruitIndex = -1;  // index into the pilot candidates, -1 none
     std::uint16_t experience = 0;
+    bool operator==(const PilotRecord&) const = default;
 };
 
 // Slot 0 engaged under the commander's name with both skills "POOR" and portrait 22; slots 1..3

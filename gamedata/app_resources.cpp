@@ -81,53 +81,36 @@ void resetForLoad(App& app) {
         lines.clear();
     for (auto& lines : app.defeatResultLinesByHouse)
         lines.clear();
-    app.pilotCandidates.clear();
     app.planets.clear();
 
-    app.messagePages.clear();
-    app.messagePageIndex = 0;
-    app.messageChoiceIndex = 0;
+    // The campaign at its start, the catalog's candidates with it. The sound setting is the
+    // player's (the system menu toggles it): a new campaign keeps it.
+    const bool soundEnabled = app.campaign.soundEnabled;
+    app.campaign = Campaign{};
+    app.campaign.soundEnabled = soundEnabled;
+
     app.followUpAction = 0;
     app.returnScreen = ScreenId::MainMenu;
     app.backdropKind = 0;
-
-    app.storyFlags.fill(0);
-    app.finalBattleWon = 0;
     app.endingPage = 0;
-    for (WideString& name : app.storyLocationNames)
-        name.clear();
-    app.storyPlanetIds.fill(0);
-
     app.cursors.searchActive = false;
     app.cursors.searchText.clear();
-
-    app.contractOffers.clear();
-    app.activeContract = ContractOffer{};
-    app.contractAccepted = false;
-    app.battlePending = false;
-    app.contractBalance.reset();
-    app.savedContract.reset();
-    app.debriefKind = DebriefKind::Victory;
     app.lastContractPayment = 0;
     app.lastSalvagePayment = 0;
 
     // The launch records go with the contract they were made for.
-    app.campaignLaunchSettings = qz::battle::CampaignLaunchSettings{};
-    app.pendingLaunch.reset();
-    app.contractAdvance.reset();
-    app.missionSequence = MissionSequenceState{};
-    app.lanceEntries.clear();
-    app.battleOutcome = CampaignBattleOutcome{};
-    app.battleContext = BattleContext{};
+    app.battle.pending = false;
+    app.battle.debriefKind = DebriefKind::Victory;
+    app.battle.launchSettings = qz::battle::CampaignLaunchSettings{};
+    app.battle.pendingLaunch.reset();
+    app.battle.missionSequence = MissionSequenceState{};
+    app.battle.lance.clear();
+    app.battle.outcome = CampaignBattleOutcome{};
+    app.battle.context = BattleContext{};
     app.speaker.stopAll();
-
-    app.recruitBoard.fill(0);
-    app.marketStock.reset();
-    app.marketOffers.clear();
 
     app.saveNameInput.clear();
     app.saveList = SaveList{};
-    app.loadedSaveImage.reset();
 }
 
 WideString loadSummary(const App& app) {
@@ -137,14 +120,15 @@ WideString loadSummary(const App& app) {
                             app.houseWidePictures.pictures.size() + app.houseSmallPictures.pictures.size() +
                             app.housePlanetPictures.pictures.size() + app.debriefPictures.pictures.size() +
                             app.travelBackdrop.pictures.size();
-    const std::string text =
-        "Loaded PICS: QZ_1=" + std::to_string(app.pics1Pictures.pictures.size()) +
-        ", QZ_A=" + std::to_string(app.picsAPictures.pictures.size()) +
-        ", QZ_T=" + std::to_string(app.picsTPictures.pictures.size()) +
-        ", QZ_G=" + std::to_string(app.picsGPictures.pictures.size()) +
-        ", QZ_C=" + std::to_string(app.picsCPictures.pictures.size()) +
-        ", QZ_PICS raw=" + std::to_string(raw) + ", planets=" + std::to_string(app.planets.size()) +
-        ", pilots=" + std::to_string(app.pilotCandidates.size()) + ", text=" + std::string(kEndgameText.key);
+    const std::string text = "Loaded PICS: QZ_1=" + std::to_string(app.pics1Pictures.pictures.size()) +
+                             ", QZ_A=" + std::to_string(app.picsAPictures.pictures.size()) +
+                             ", QZ_T=" + std::to_string(app.picsTPictures.pictures.size()) +
+                             ", QZ_G=" + std::to_string(app.picsGPictures.pictures.size()) +
+                             ", QZ_C=" + std::to_string(app.picsCPictures.pictures.size()) +
+                             ", QZ_PICS raw=" + std::to_string(raw) +
+                             ", planets=" + std::to_string(app.planets.size()) +
+                             ", pilots=" + std::to_string(app.campaign.pilotCandidates.size()) +
+                             ", text=" + std::string(kEndgameText.key);
     return widenBytes(text);
 }
 
@@ -190,7 +174,7 @@ void App::loadGameResources() {
             victoryResultLinesByHouse[house] = readHouseResultText(mainImage, kHouseVictoryTextTable, house);
         }
         deathDebriefLines = readTextBlock(mainImage, kDeathDebriefText);
-        pilotCandidates = readPilotTable(mainImage);
+        campaign.pilotCandidates = readPilotTable(mainImage);
         // The planet reader takes the file and reads it again.
         planets = readPlanetTable(mainImagePath(resourceRoot));
 

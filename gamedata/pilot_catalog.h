@@ -19,6 +19,7 @@ struct PilotCandidate {
     std::int32_t fee = 0;       // by gunnery class
     std::uint16_t experience = 0;
     std::uint8_t hired = 0;
+    bool operator==(const PilotCandidate&) const = default;
 };
 
 // Hiring fee of a gunnery class 0..3: 400, 600, 1000, 2000; 0 outside.

@@ -2,6 +2,6 @@
 
 // The battle driver arrives with the battle launch; until then no battle starts.
 void App::startBattleRuntime() {
-    battlePending = false;
+    battle.pending = false;
 }
 void App::runBattleTicks(std::uint32_t) {}

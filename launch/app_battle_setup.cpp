@@ -19,14 +19,14 @@ void App::prepareBattleTerrainCollision(qz::battle::BattleLaunchConfig& config,
 }
 
 void App::rebuildExplicitLaunchRoster(const qz::battle::BattleSnapshot& finalSnapshot) {
-    missionSequence.explicitLaunchRoster.clear();
-    missionSequence.explicitLaunchRoster = explicitLaunchRosterFromSnapshot(finalSnapshot);
+    battle.missionSequence.explicitLaunchRoster.clear();
+    battle.missionSequence.explicitLaunchRoster = explicitLaunchRosterFromSnapshot(finalSnapshot);
 }
 
 void App::applySequenceStageCatalogEntry(qz::battle::BattleLaunchConfig& config) const {
-    ::applySequenceStageCatalogEntry(missionSequence, contractTitles, config);
+    ::applySequenceStageCatalogEntry(battle.missionSequence, contractTitles, config);
 }
 
 void App::applyExplicitLaunchRoster(qz::battle::BattleLaunchConfig& config) const {
-    ::applyExplicitLaunchRoster(missionSequence.explicitLaunchRoster, config);
+    ::applyExplicitLaunchRoster(battle.missionSequence.explicitLaunchRoster, config);
 }

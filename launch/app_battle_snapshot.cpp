@@ -4,7 +4,7 @@
 // neither destroyed, disabled nor with its cockpit hit; and no pending ending of the commander's
 // own.
 bool App::snapshotAllowsMouselook() const {
-    const qz::battle::BattleSnapshot& snapshot = battleContext.currentSnapshot;
+    const qz::battle::BattleSnapshot& snapshot = battle.context.currentSnapshot;
     const qz::battle::CombatantSnapshot* player = snapshot.findPlayerCombatant();
     if (!player || player->status != 0)
         return false;

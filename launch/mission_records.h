@@ -1,7 +1,8 @@
 #pragma once
 // The records the launch road and the battle share beside the launch record: the lance list, the
-// mission participants bound back after the battle, the advance paid at acceptance, and the
-// mission-sequence record that carries what must survive from a launch to its commit.
+// mission participants bound back after the battle, and the mission-sequence record that carries
+// what must survive from a launch to its commit. The advance paid at acceptance is the campaign's
+// contract balance (campaign/campaign.h).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,12 +31,6 @@ struct MissionParticipant {
     std::int32_t ownedMechIndex = 0;
     std::int32_t crewSlot = 0;
     bool operator==(const MissionParticipant&) const = default;
-};
-
-struct ContractAdvance {
-    std::uint32_t advancePaid = 0;   // whole currency units
-    std::uint16_t remainingPay = 0;  // thousands
-    bool operator==(const ContractAdvance&) const = default;
 };
 
 inline constexpr std::uint16_t kEmptySalvageChassis = 65535;

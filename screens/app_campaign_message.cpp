@@ -34,7 +34,7 @@ void App::drawMessageBackdrop() {
 
 void App::drawCampaignMessageBox() {
     drawMessageBackdrop();
-    const CampaignMessagePage& page = messagePages[messagePageIndex];
+    const CampaignMessagePage& page = campaign.messagePages[campaign.messagePageIndex];
     const UiRect box = messageBoxRect(backdropKind, page.lines.size());
     fillRectColorIndex(frame, pics1Pictures, box.x + 6, box.y + 4, box.width - 12, box.height - 8, 8);
     drawFramePanel(frame, picsGPictures, box.x, box.y, box.width, box.height);
@@ -47,7 +47,8 @@ void App::drawCampaignMessageBox() {
         if (y + 5 > bottom)
             break;
         const std::int32_t choice = choiceOfLine(page, line);
-        const bool highlighted = choice >= 0 && static_cast<std::uint32_t>(choice) == messageChoiceIndex;
+        const bool highlighted =
+            choice >= 0 && static_cast<std::uint32_t>(choice) == campaign.messageChoiceIndex;
         drawSmallTextClipped(frame, pics1Pictures, font6x6, x, y, line, highlighted ? 14 : 7, box.width - 18);
         y += pitch;
     }
@@ -67,17 +68,17 @@ void App::drawCampaignMessageFallback() {
 void App::advanceCampaignMessage() {
     if (!hasPendingCampaignMessage())
         return;
-    const CampaignMessagePage& page = messagePages[messagePageIndex];
+    const CampaignMessagePage& page = campaign.messagePages[campaign.messagePageIndex];
     if (!page.choices.empty()) {
-        const std::size_t taken = std::min<std::size_t>(messageChoiceIndex, page.choices.size() - 1);
+        const std::size_t taken = std::min<std::size_t>(campaign.messageChoiceIndex, page.choices.size() - 1);
         const StoryActionId action = page.choices[taken].action;
         clearCampaignMessage();
         runStoryAction(action);
         return;
     }
-    if (messagePageIndex + 1 < messagePages.size()) {
-        ++messagePageIndex;
-        messageChoiceIndex = 0;
+    if (campaign.messagePageIndex + 1 < campaign.messagePages.size()) {
+        ++campaign.messagePageIndex;
+        campaign.messageChoiceIndex = 0;
         return;
     }
     const StoryActionId action = followUpAction;

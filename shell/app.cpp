@@ -5,22 +5,23 @@
 App::App(platform::Host& hostRef, std::filesystem::path root)
     : host(hostRef),
       debugLog(hostRef),
-      battleViewport(makeBattleGlViewport()),
       resourceRoot(std::move(root)),
       executableDirectory(hostRef.executableDirectory()),
       // The splash timer counts from the App's construction, as the old program's did.
-      screenEnteredAt(hostRef.tickCount()) {}
+      screenEnteredAt(hostRef.tickCount()) {
+    battle.viewport = makeBattleGlViewport();
+}
 
 App::~App() {
     // No window message may reach an App that is going away.
     host.detach(this);
     releaseMouselook();
-    if (battleViewport)
-        battleViewport->destroy();
+    if (battle.viewport)
+        battle.viewport->destroy();
     log(u"Audio exit music: " + widenBytes(music.statusText()));
     log(u"Audio exit speaker: " + widenBytes(speaker.statusText()));
     debugLog.close();
-    destroyBattleGlViewport(battleViewport);
+    destroyBattleGlViewport(battle.viewport);
 }
 
 std::uint64_t App::biosTicksSinceMidnight() {

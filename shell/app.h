@@ -9,6 +9,7 @@
 
 #include "audio/music_player.h"
 #include "audio/speaker_player.h"
+#include "campaign/campaign.h"
 #include "campaign/campaign_message.h"
 #include "campaign/campaign_state.h"
 #include "campaign/contract_outcome.h"
@@ -28,6 +29,7 @@
 #include "gamedata/sprite_archive.h"
 #include "gamedata/status_pictures.h"
 #include "launch/battle_context.h"
+#include "launch/battle_session.h"
 #include "launch/campaign_battle_outcome.h"
 #include "platform/host.h"
 #include "platform/wide_string.h"
@@ -37,6 +39,7 @@
 #include "shell/debug_log.h"
 #include "shell/frame_layout.h"
 #include "shell/mech_lab_ambient.h"
+#include "shell/mouse_look.h"
 #include "shell/preferences.h"
 #include "shell/screen_cursors.h"
 #include "shell/screen_id.h"
@@ -151,18 +154,8 @@ class App final : public platform::WindowEventSink {
     WideString consoleLine;
     int showCommand = 0;
     platform::WindowHandle window = nullptr;
-    bool mouselookEnabled = false;
-    bool mouselookCaptured = false;
+    MouseLook mouseLook;
     bool inSizeMove = false;
-    bool mouseFireHeld = false;
-    bool mouseSalvoHeld = false;
-    bool mouseAimKeyPulse = false;
-    bool mouseFirePressed = false;
-    double mouselookYaw = 0.0;
-    double mouselookPitch = 0.0;
-    std::int32_t lastAbsoluteMouseX = 0;
-    std::int32_t lastAbsoluteMouseY = 0;
-    bool absoluteMouseSeen = false;
     Preferences preferences;
     std::filesystem::path preferencesPath;
     bool applyingWindowMode = false;
@@ -171,7 +164,6 @@ class App final : public platform::WindowEventSink {
     std::int32_t lastMouseX = 0;
     std::int32_t lastMouseY = 0;
     bool lastMouseValid = false;
-    std::unique_ptr<BattleGlViewport> battleViewport;
 #ifdef QZ_TEST_HOOKS
     // Automated runs: when the timer closes the window (platform::automationQuitAfterMs).
     std::optional<std::uint32_t> automationQuitAt;
@@ -181,16 +173,7 @@ class App final : public platform::WindowEventSink {
     bool runAutomationScript();
 #endif
 
-    // Resource and presentation members. The cockpit caches are keyed by the paths they came from.
-    CockpitImage cockpitBackdrop;
-    CockpitDynamicLayers cockpitLayers;
-    std::string cockpitLayersKey;
-    CockpitPaletteArgb cockpitPalette;
-    std::string cockpitPaletteKey;
-    CockpitMinimap cockpitMinimap;
-    std::string cockpitMinimapKey;
-    IndexedSpriteArchive spriteArchive;
-    std::string spriteArchiveKey;
+    // Resource members.
     std::filesystem::path resourceRoot;
     std::filesystem::path executableDirectory;
     // The picture sets; pics1Pictures' palette colours all 2D drawing.
@@ -229,27 +212,14 @@ class App final : public platform::WindowEventSink {
     std::array<std::vector<WideString>, 5> defeatResultLinesByHouse;
     std::vector<WideString> deathDebriefLines;
     FrameBuffer frame;
-    std::vector<PilotCandidate> pilotCandidates;
     bool originalFilesAccepted = false;
     WideString screenNotice;
 
-    // Campaign and battle members.
-    bool battlePending = false;
-    bool finalBattlePending = false;
-    CampaignBattleOutcome battleOutcome;
+    // The campaign (what a save carries and a failed load restores), the battle session and the
+    // screens' cursors. The planet catalog and the tables of the main image are game data.
+    Campaign campaign;
+    BattleSession battle;
     std::vector<PlanetRecord> planets;
-    BattleContext battleContext;
-    // The launch's records: the launch slot, the accepted contract's launch settings, the lance
-    // list, the advance paid at acceptance and the mission sequence.
-    std::optional<qz::battle::BattleLaunchConfig> pendingLaunch;
-    qz::battle::CampaignLaunchSettings campaignLaunchSettings;
-    std::vector<LanceEntry> lanceEntries;  // at most four
-    std::optional<ContractAdvance> contractAdvance;
-    MissionSequenceState missionSequence;
-    DebriefKind debriefKind = DebriefKind::Victory;
-    std::vector<CampaignMessagePage> messagePages;
-    std::uint32_t messagePageIndex = 0;
-    std::uint32_t messageChoiceIndex = 0;
     std::int32_t backdropKind = 0;
     ScreenId returnScreen = ScreenId::MainMenu;
     StoryActionId followUpAction = 0;
@@ -261,64 +231,19 @@ class App final : public platform::WindowEventSink {
     ScreenCursors cursors;
     std::uint32_t endingPage = 0;
     MechLabAmbientTimer mechLabAmbient;
-    bool soundEnabled = true;
     qz::audio::MusicPlayer music;
     qz::audio::SpeakerPlayer speaker;
-    // Campaign records (campaign/).
-    std::array<std::uint16_t, 8> recruitBoard{};  // candidate numbers offered in the bar, 0 none
-    std::optional<MarketStock> marketStock;
-    std::vector<MarketOffer> marketOffers;
     CampaignRng campaignRng;
     DroskRng campaignDrosk;
-    std::uint16_t planetServiceFactor = 0;  // at most 3449
-    std::uint16_t housePriceFactor = 0;
-    std::array<std::uint8_t, kStoryFlagCount> storyFlags{};  // flags 0..139 are saved
-    std::int32_t gamByte1805 = 0;                            // 0..2
     WideStringView commanderName = kCommanderName;
-    std::uint16_t reputationCounter = 0;
-    std::uint8_t reputationRating = 0;  // 0 RISKY, 1 WORTH WATCHING, 2 VETERAN, 3 ELITE
-    ContractProgress contractProgress;
-    CrewSaveMirror crewSaveMirror;
-    std::uint64_t wealth = kStartingWealth;  // S-QUELT
-    std::array<std::int32_t, kMechAmmunitionKinds> ammoInHold{};
-    std::vector<MechRecord> mechs = defaultOwnedMechs();  // at most 12
-    std::array<PilotRecord, kCrewSlotCount> pilots = defaultPilotSlots(kCommanderName);
-    CampaignDate date;
-    HouseStanding houseStanding;
-    std::optional<SavedContractRecord> savedContract;
-    // Contracts; the selected offer and the negotiation button are the screen cursors'.
-    std::vector<ContractOffer> contractOffers;  // at most six
-    ContractOffer activeContract;
-    bool contractAccepted = false;
-    std::uint8_t contractBoardPhase = 0;
-    std::int32_t editedTerm = 0;  // 0 none, 1 pay, 2 salvage, 3 advance
-    bool negotiationsTerminated = false;
-    bool contractsRefused = false;
-    ContractVisitRegistry contractVisits;
-    std::int32_t visitCounter = 0;
     ContractTitleTable contractTitles;  // read with the game data
-    // Market, repairs and salvage: the tables read with the game data, the parts found missing on the
-    // current planet, the market list's first shown row and the current planet (catalog index).
+    // The market, salvage and repair tables read with the game data.
     MarketTables marketTables;
     SalvageTables salvageTables;
     RepairPriceTable repairPrices;
-    RepairAvailability repairAvailability{};
-    std::uint64_t marketScroll = 0;
-    std::int32_t currentPlanet = 0;
-    // Saves: the base image of the next save, the restore list, the typed save name and the
-    // campaign fields a save carries beside the records above.
-    std::optional<GamImage> loadedSaveImage;
+    // Saves: the restore list and the typed save name.
     SaveList saveList{};
     std::string saveNameInput;  // at most 8 characters
-    std::uint32_t systemMenuCursor = 0;
-    std::optional<ContractBalance> contractBalance;
-    std::int32_t travelDestination = 0;
-    std::uint64_t plannedTravelCost = 0;
-    std::uint16_t plannedTravelTime = 0;  // half-days
-    std::uint8_t finalBattleWon = 0;
-    std::array<std::uint16_t, 6> storyPlanetIds{};   // the start planet, then story locations 1..5
-    std::array<WideString, 6> storyLocationNames{};  // by location 1..5; entry 0 unused
-    std::string startPlanetName;
     // The visit the contract registry counts under, and what the last contract paid (S-QUELT).
     std::int32_t visitKey = 0;
     std::uint64_t lastContractPayment = 0;

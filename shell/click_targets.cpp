@@ -24,7 +24,7 @@ std::int32_t repairItemAt(std::int32_t y) {
 void App::handleBattleStubClick(std::int32_t x, std::int32_t y) {
     if (battleIsLive() || !within(x, 82, 237))
         return;
-    if (battleOutcome.valid) {
+    if (battle.outcome.valid) {
         if (within(y, 164, 179))
             transferBattleStateToCampaign();
         return;
@@ -52,7 +52,7 @@ void App::handleBuyListClick(std::int32_t x, std::int32_t y) {
         setScreen(ScreenId::MechLabMenu, true);
         return;
     }
-    const std::uint64_t t = std::min(marketScroll, n);
+    const std::uint64_t t = std::min(campaign.marketScroll, n);
     const auto shown = static_cast<std::int32_t>(std::min<std::uint64_t>(n - t, 12));
     if (!within(x, 92, 227) || y < 43 || y >= 43 + 10 * shown + 31)
         return;
@@ -70,15 +70,15 @@ void App::handleRepairStatusClick(std::int32_t x, std::int32_t y) {
         setScreen(ScreenId::MechStatus, true);
         return;
     }
-    if (x > 170 || cursors.mechCursor >= mechs.size())
+    if (x > 170 || cursors.mechCursor >= campaign.mechs.size())
         return;
     const std::int32_t found = repairItemAt(y);
     if (found < 0)
         return;
     const auto item = static_cast<std::uint32_t>(found);
-    const MechRecord& mech = mechs[cursors.mechCursor];
+    const MechRecord& mech = campaign.mechs[cursors.mechCursor];
     const GamMechRecord record = gamMechRecordOf(mech);
-    if (repairItemCost(repairPrices, mech.chassisType, planetServiceFactor, item, record) == 0)
+    if (repairItemCost(repairPrices, mech.chassisType, campaign.planetServiceFactor, item, record) == 0)
         return;
     const std::vector<DamagedSystem> list = damagedSystemList(mech);
     const auto itemMatches = [item](const DamagedSystem& system) { return repairItemOf(system) == item; };
@@ -94,7 +94,7 @@ void App::handleRepairStatusClick(std::int32_t x, std::int32_t y) {
 }
 
 void App::handleDebriefClick(std::int32_t x, std::int32_t y) {
-    if (debriefKind != DebriefKind::CommanderDied) {
+    if (battle.debriefKind != DebriefKind::CommanderDied) {
         leaveMissionDebrief();
         return;
     }

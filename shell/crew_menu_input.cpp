@@ -12,7 +12,8 @@ void App::cycleCrewSlot(std::int32_t step) {
     std::int32_t c = static_cast<std::int32_t>(cursors.crewSlotCursor);
     for (int tries = 0; tries < 5; ++tries) {
         c = ((c + step + 5) % 5 + 5) % 5;
-        if (c == static_cast<std::int32_t>(kCrewExitEntry) || pilots[static_cast<std::size_t>(c)].engaged) {
+        if (c == static_cast<std::int32_t>(kCrewExitEntry) ||
+            campaign.pilots[static_cast<std::size_t>(c)].engaged) {
             cursors.crewSlotCursor = static_cast<std::uint32_t>(c);
             return;
         }
@@ -34,7 +35,7 @@ void App::cycleCrewMechChoice(std::int32_t step) {
 }
 
 void App::selectCrewSlot(std::uint32_t slot) {
-    if (slot >= kCrewSlotCount || !pilots[slot].engaged)
+    if (slot >= kCrewSlotCount || !campaign.pilots[slot].engaged)
         return;
     cursors.crewMode = 1;
     cursors.crewSlotCursor = slot;
@@ -43,13 +44,13 @@ void App::selectCrewSlot(std::uint32_t slot) {
         return;
     // The commander's list opens on the walker he drives, or on the no-walker entry.
     bool drives = false;
-    for (const MechRecord& mech : mechs)
+    for (const MechRecord& mech : campaign.mechs)
         drives = drives || mech.pilotSlot == 0;
     const std::vector<LanceSlotChoice> choices = lanceSlotMechChoices(0);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const LanceSlotChoice& choice = choices[i];
-        const bool match = drives ? choice.kind == 1 && choice.mechIndex < mechs.size() &&
-                                        mechs[choice.mechIndex].pilotSlot == 0
+        const bool match = drives ? choice.kind == 1 && choice.mechIndex < campaign.mechs.size() &&
+                                        campaign.mechs[choice.mechIndex].pilotSlot == 0
                                   : choice.kind == 2;
         if (match) {
             cursors.crewMechChoice = static_cast<std::uint32_t>(i);

@@ -15,7 +15,7 @@ void App::handleEscapeKey() {
         case ScreenId::MainMenu:
             if (hasActiveContract())
                 return;
-            systemMenuCursor = 0;
+            cursors.systemMenuCursor = 0;
             setScreen(ScreenId::SystemMenu, true);
             return;
         case ScreenId::StatusMenu:
@@ -66,11 +66,11 @@ void App::handleEscapeKey() {
             }
             return;
         case ScreenId::SaveGameNameInput:
-            systemMenuCursor = 0;
+            cursors.systemMenuCursor = 0;
             setScreen(ScreenId::SystemMenu, true);
             return;
         case ScreenId::RestoreGameList:
-            systemMenuCursor = 1;
+            cursors.systemMenuCursor = 1;
             setScreen(ScreenId::SystemMenu, true);
             return;
         case ScreenId::CrewMenu:
@@ -105,7 +105,7 @@ void App::handleEscapeKey() {
             handleBattleKey(platform::key::Escape);
             return;
         case ScreenId::MissionDebrief:
-            if (debriefKind != DebriefKind::CommanderDied)
+            if (battle.debriefKind != DebriefKind::CommanderDied)
                 leaveMissionDebrief();
             return;
         default:

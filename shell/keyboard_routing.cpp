@@ -84,10 +84,12 @@ void App::closeProgram() {
 void App::cycleMessageChoice(std::int32_t step) {
     if (!hasPendingCampaignMessage())
         return;
-    const auto n = static_cast<std::uint32_t>(messagePages[messagePageIndex].choices.size());
+    const auto n =
+        static_cast<std::uint32_t>(campaign.messagePages[campaign.messagePageIndex].choices.size());
     if (n == 0)
         return;
-    messageChoiceIndex = step > 0 ? (messageChoiceIndex + 1) % n : (messageChoiceIndex + n - 1) % n;
+    campaign.messageChoiceIndex =
+        step > 0 ? (campaign.messageChoiceIndex + 1) % n : (campaign.messageChoiceIndex + n - 1) % n;
 }
 
 void App::closeRecruitDialog() {
@@ -98,7 +100,7 @@ void App::closeRecruitDialog() {
 }
 
 bool App::battleIsLive() const {
-    return battleContext.live && battleContext.hasEngagedRuntime();
+    return battle.context.live && battle.context.hasEngagedRuntime();
 }
 
 void App::reloadAndRestart() {

@@ -11,9 +11,10 @@ constexpr std::int32_t kCrewColumnWidth = 68;
 void clickCampaignMessage(App& app, std::int32_t y) {
     if (!app.hasPendingCampaignMessage())
         return;
-    const std::int32_t choice = messageChoiceAt(app.messagePages[app.messagePageIndex], app.backdropKind, y);
+    const std::int32_t choice =
+        messageChoiceAt(app.campaign.messagePages[app.campaign.messagePageIndex], app.backdropKind, y);
     if (choice >= 0)
-        app.messageChoiceIndex = static_cast<std::uint32_t>(choice);
+        app.campaign.messageChoiceIndex = static_cast<std::uint32_t>(choice);
     app.advanceCampaignMessage();
 }
 
@@ -54,7 +55,7 @@ void clickContractMenu(App& app, std::int32_t x, std::int32_t y) {
 }
 
 void clickNegotiation(App& app, std::int32_t x, std::int32_t y) {
-    if (app.negotiationsTerminated || app.contractsRefused) {
+    if (app.campaign.negotiationsTerminated || app.campaign.contractsRefused) {
         app.setScreen(ScreenId::ContractMenu, true);
         return;
     }
@@ -71,7 +72,7 @@ void clickNegotiation(App& app, std::int32_t x, std::int32_t y) {
         return;
     }
     // A click beside the figures ends the edit of a term, on a button or not.
-    app.editedTerm = 0;
+    app.campaign.editedTerm = 0;
     const std::int32_t b = bottomBarButtonAt(x, y);
     if (b < 0)
         return;
@@ -188,8 +189,8 @@ void clickSystemMenu(App& app, std::int32_t x, std::int32_t y) {
     const std::int32_t row = listRowAt(y, 80, 10, 9);
     if (row < 0)
         return;
-    app.systemMenuCursor = static_cast<std::uint32_t>(row);
-    app.selectSystemMenuItem(app.systemMenuCursor);
+    app.cursors.systemMenuCursor = static_cast<std::uint32_t>(row);
+    app.selectSystemMenuItem(app.cursors.systemMenuCursor);
 }
 
 void clickRestoreList(App& app, std::int32_t x, std::int32_t y) {
@@ -227,7 +228,7 @@ void clickCrewMenu(App& app, std::int32_t x, std::int32_t y) {
         const std::int32_t start = kCrewColumnStarts[slot];
         if (x < start || x >= start + kCrewColumnWidth)
             continue;
-        if (!app.pilots[slot].engaged)
+        if (!app.campaign.pilots[slot].engaged)
             return;
         if (c.crewMode == 0) {
             c.crewSlotCursor = slot;

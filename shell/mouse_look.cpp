@@ -7,24 +7,24 @@ constexpr double kRadiansPerCount = 0.0015;
 }
 
 void App::resetMouselookInput() {
-    mouselookYaw = 0.0;
-    mouselookPitch = 0.0;
-    mouseFireHeld = false;
-    mouseSalvoHeld = false;
-    mouseAimKeyPulse = false;
-    mouseFirePressed = false;
-    absoluteMouseSeen = false;
+    mouseLook.yaw = 0.0;
+    mouseLook.pitch = 0.0;
+    mouseLook.fireHeld = false;
+    mouseLook.salvoHeld = false;
+    mouseLook.aimKeyPulse = false;
+    mouseLook.firePressed = false;
+    mouseLook.absoluteSeen = false;
 }
 
 bool App::mouselookAllowed() const {
-    if (!mouselookEnabled || inSizeMove)
+    if (!mouseLook.enabled || inSizeMove)
         return false;
     if (screen != ScreenId::MissionBattleStub)
         return false;
-    const BattleContext& battle = battleContext;
-    if (!battle.live || !battle.hasEngagedRuntime() || battleOutcome.valid)
+    const BattleContext& context = battle.context;
+    if (!context.live || !context.hasEngagedRuntime() || battle.outcome.valid)
         return false;
-    if (battle.retreatPromptOpen || battle.statusPageOpen || battle.presentationMode != 3)
+    if (context.retreatPromptOpen || context.statusPageOpen || context.presentationMode != 3)
         return false;
     if (consoleOpen)
         return false;
@@ -34,14 +34,14 @@ bool App::mouselookAllowed() const {
 void App::captureMouseForMouselook() {
     if (window != nullptr && mouselookAllowed() && host.windowVisible(window) &&
         !host.windowMinimized(window) && host.isForegroundRoot(window)) {
-        if (!mouselookCaptured) {
+        if (!mouseLook.captured) {
             resetMouselookInput();
             if (!host.registerRawMouse(window)) {
-                mouselookEnabled = false;
+                mouseLook.enabled = false;
                 log(u"MOUSELOOK unavailable: mouse input registration failed.");
                 return;
             }
-            mouselookCaptured = true;
+            mouseLook.captured = true;
         }
         if (host.confineCursorToClient(window)) {
             host.setCursorVisible(false);
@@ -53,16 +53,16 @@ void App::captureMouseForMouselook() {
 
 void App::releaseMouselook() {
     resetMouselookInput();
-    if (!mouselookCaptured)
+    if (!mouseLook.captured)
         return;
-    mouselookCaptured = false;
+    mouseLook.captured = false;
     host.freeCursor();
     host.unregisterRawMouse();
     host.setCursorVisible(true);
 }
 
 void App::handleRawMouse(const platform::RawMouse& raw) {
-    if (!mouselookCaptured || !mouselookAllowed()) {
+    if (!mouseLook.captured || !mouselookAllowed()) {
         resetMouselookInput();
         return;
     }
@@ -75,41 +75,41 @@ void App::foldRawMouse(const platform::RawMouse& raw) {
     if (!raw.absolute) {
         dx = raw.x;
         dy = raw.y;
-        absoluteMouseSeen = false;
-    } else if (absoluteMouseSeen) {
+        mouseLook.absoluteSeen = false;
+    } else if (mouseLook.absoluteSeen) {
         const platform::ClientSize screenSize = host.desktopSize(raw.virtualDesktop);
-        dx =
-            static_cast<double>(screenSize.width) * static_cast<double>(raw.x - lastAbsoluteMouseX) / 65535.0;
-        dy = static_cast<double>(screenSize.height) * static_cast<double>(raw.y - lastAbsoluteMouseY) /
+        dx = static_cast<double>(screenSize.width) * static_cast<double>(raw.x - mouseLook.lastAbsoluteX) /
              65535.0;
-        lastAbsoluteMouseX = raw.x;
-        lastAbsoluteMouseY = raw.y;
+        dy = static_cast<double>(screenSize.height) * static_cast<double>(raw.y - mouseLook.lastAbsoluteY) /
+             65535.0;
+        mouseLook.lastAbsoluteX = raw.x;
+        mouseLook.lastAbsoluteY = raw.y;
     } else {
-        lastAbsoluteMouseX = raw.x;
-        lastAbsoluteMouseY = raw.y;
-        absoluteMouseSeen = true;
+        mouseLook.lastAbsoluteX = raw.x;
+        mouseLook.lastAbsoluteY = raw.y;
+        mouseLook.absoluteSeen = true;
     }
-    const double k = kRadiansPerCount / std::max<double>(1.0, battleContext.cockpitZoom);
-    mouselookYaw -= k * dx;
-    mouselookPitch -= k * dy;
+    const double k = kRadiansPerCount / std::max<double>(1.0, battle.context.cockpitZoom);
+    mouseLook.yaw -= k * dx;
+    mouseLook.pitch -= k * dy;
     if (raw.leftDown) {
-        if (!mouseFireHeld)
-            mouseFirePressed = true;
-        mouseFireHeld = true;
+        if (!mouseLook.fireHeld)
+            mouseLook.firePressed = true;
+        mouseLook.fireHeld = true;
     }
     if (raw.leftUp)
-        mouseFireHeld = false;
+        mouseLook.fireHeld = false;
     if (raw.rightDown)
-        mouseSalvoHeld = true;
+        mouseLook.salvoHeld = true;
     if (raw.rightUp)
-        mouseSalvoHeld = false;
+        mouseLook.salvoHeld = false;
 }
 
 void App::toggleMouselook() {
-    mouselookEnabled = !mouselookEnabled;
+    mouseLook.enabled = !mouseLook.enabled;
     resetMouselookInput();
-    log(mouselookEnabled ? u"MOUSELOOK ON: mouse aim; LMB single fire; RMB salvo."
-                         : u"MOUSELOOK OFF: classic controls.");
+    log(mouseLook.enabled ? u"MOUSELOOK ON: mouse aim; LMB single fire; RMB salvo."
+                          : u"MOUSELOOK OFF: classic controls.");
     captureMouseForMouselook();
     savePreferencesNow();
 }

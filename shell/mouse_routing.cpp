@@ -47,11 +47,11 @@ void routeRightClick(App& app) {
             }
             break;
         case ScreenId::SaveGameNameInput:
-            app.systemMenuCursor = 0;
+            app.cursors.systemMenuCursor = 0;
             app.setScreen(ScreenId::SystemMenu, true);
             break;
         case ScreenId::RestoreGameList:
-            app.systemMenuCursor = 1;
+            app.cursors.systemMenuCursor = 1;
             app.setScreen(ScreenId::SystemMenu, true);
             break;
         case ScreenId::CrewMenu:
@@ -63,7 +63,7 @@ void routeRightClick(App& app) {
             }
             break;
         case ScreenId::MissionDebrief:
-            if (app.debriefKind != DebriefKind::CommanderDied)
+            if (app.battle.debriefKind != DebriefKind::CommanderDied)
                 app.leaveMissionDebrief();
             break;
         default:
@@ -74,7 +74,7 @@ void routeRightClick(App& app) {
 }  // namespace
 
 void App::handleMouseClick(std::int32_t clientX, std::int32_t clientY, bool right) {
-    if (mouselookCaptured)
+    if (mouseLook.captured)
         return;
     if (inputTakenByEndingOrNotice())
         return;

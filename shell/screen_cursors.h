@@ -25,7 +25,8 @@ struct ScreenCursors {
     std::uint32_t recruitDialog = 0;     // 0 none, 1 the offer with its YES / NO answer, others a notice
     std::int32_t recruitCandidate = -1;  // the candidate the dialog is about, -1 none
     std::uint32_t recruitAnswer = 0;     // 0 YES, 1 NO
-    std::uint32_t restoreCursor = 0;     // 0..12, 12 CANCEL
+    std::uint32_t systemMenuCursor = 0;
+    std::uint32_t restoreCursor = 0;  // 0..12, 12 CANCEL
     std::uint32_t crewMode = 0;
     std::uint32_t crewSlotCursor = 4;
     std::uint32_t crewMechChoice = 0;
@@ -40,4 +41,6 @@ struct ScreenCursors {
     std::int32_t starmapSelectedPlanet = -1;
     std::uint32_t stubCursor = 0;  // 0 win, 1 lose, 2 die
     bool debriefQuitSelected = false;
+
+    bool operator==(const ScreenCursors&) const = default;
 };

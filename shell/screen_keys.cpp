@@ -87,11 +87,11 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             }
             return false;
         case ScreenId::ContractNegotiation:
-            if (enter && (negotiationsTerminated || contractsRefused)) {
+            if (enter && (campaign.negotiationsTerminated || campaign.contractsRefused)) {
                 setScreen(ScreenId::ContractMenu, true);
                 return true;
             }
-            if (editedTerm == 0) {
+            if (campaign.editedTerm == 0) {
                 if (enter) {
                     selectNegotiationButton(cursors.negotiationButton);
                     return true;
@@ -99,13 +99,13 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 return cycleOnNextOrPrevious(cursors.negotiationButton, 3, virtualKey);
             }
             if (virtualKey == key::Tab) {
-                editedTerm = editedTerm % 3 + 1;
+                campaign.editedTerm = campaign.editedTerm % 3 + 1;
             } else if (virtualKey == key::Up || virtualKey == key::Right) {
                 adjustNegotiationTerm(1);
             } else if (virtualKey == key::Down || virtualKey == key::Left) {
                 adjustNegotiationTerm(-1);
             } else if (enter) {
-                editedTerm = 0;
+                campaign.editedTerm = 0;
             } else {
                 return false;
             }
@@ -127,8 +127,8 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 openReviewedMech();
                 return true;
             }
-            return cycleOnNextOrPrevious(cursors.mechCursor, static_cast<std::uint32_t>(mechs.size() + 1),
-                                         virtualKey);
+            return cycleOnNextOrPrevious(cursors.mechCursor,
+                                         static_cast<std::uint32_t>(campaign.mechs.size() + 1), virtualKey);
         case ScreenId::MechStatus:
             if (enter) {
                 selectMechStatusItem();
@@ -140,8 +140,9 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 repairSelectedSystem();
                 return true;
             }
-            const std::size_t n =
-                cursors.mechCursor < mechs.size() ? damagedSystemList(mechs[cursors.mechCursor]).size() : 0;
+            const std::size_t n = cursors.mechCursor < campaign.mechs.size()
+                                      ? damagedSystemList(campaign.mechs[cursors.mechCursor]).size()
+                                      : 0;
             if (n == 0)
                 return false;
             return cycleOnNextOrPrevious(cursors.repairCursor, static_cast<std::uint32_t>(n), virtualKey);
@@ -214,11 +215,11 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             return true;
         case ScreenId::SystemMenu: {
             if (enter) {
-                selectSystemMenuItem(systemMenuCursor);
+                selectSystemMenuItem(cursors.systemMenuCursor);
                 return true;
             }
             const bool sideways = virtualKey == key::Left || virtualKey == key::Right;
-            const MenuAction action = systemMenuAction(systemMenuCursor);
+            const MenuAction action = systemMenuAction(cursors.systemMenuCursor);
             if (sideways && action == MenuAction::Resolution) {
                 cycleResolution(virtualKey == key::Left ? -1 : 1);
                 return true;
@@ -231,7 +232,7 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 toggleMouselook();
                 return true;
             }
-            return cycleOnNextOrPrevious(systemMenuCursor, 9, virtualKey);
+            return cycleOnNextOrPrevious(cursors.systemMenuCursor, 9, virtualKey);
         }
         case ScreenId::SaveGameNameInput:
             if (enter) {
@@ -282,7 +283,7 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
                 handleBattleKey(virtualKey);
                 return true;
             }
-            if (battleOutcome.valid) {
+            if (battle.outcome.valid) {
                 if (!enterOrSpace)
                     return false;
                 transferBattleStateToCampaign();
@@ -294,7 +295,7 @@ bool App::handleScreenKey(std::uint32_t virtualKey) {
             }
             return cycleOnNextOrPrevious(cursors.stubCursor, 3, virtualKey);
         case ScreenId::MissionDebrief:
-            if (debriefKind != DebriefKind::CommanderDied) {
+            if (battle.debriefKind != DebriefKind::CommanderDied) {
                 if (!enter)
                     return false;
                 leaveMissionDebrief();

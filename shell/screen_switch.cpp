@@ -30,7 +30,7 @@ void App::setScreen(ScreenId id, bool fanfare) {
         if (music.requestedTrack() != track)
             music.play(track);
     };
-    if (!soundEnabled) {
+    if (!campaign.soundEnabled) {
         request(MusicTrack::Silence);
     } else {
         switch (id) {
@@ -42,10 +42,10 @@ void App::setScreen(ScreenId id, bool fanfare) {
                 request(MusicTrack::Victory);
                 break;
             case ScreenId::MissionDebrief:
-                if (debriefKind == DebriefKind::CommanderDied) {
+                if (battle.debriefKind == DebriefKind::CommanderDied) {
                     request(MusicTrack::Death);
-                } else if (fanfare && debriefKind == DebriefKind::Victory &&
-                           !battleOutcome.isFinalVictory()) {
+                } else if (fanfare && battle.debriefKind == DebriefKind::Victory &&
+                           !battle.outcome.isFinalVictory()) {
                     request(MusicTrack::Launch);
                 } else {
                     request(MusicTrack::Silence);
@@ -173,7 +173,7 @@ void App::returnToMainMenu(bool allowStoryPrompt) {
 }
 
 void App::leaveMissionDebrief() {
-    if (battleOutcome.valid) {
+    if (battle.outcome.valid) {
         transferBattleStateToCampaign();
         return;
     }
@@ -183,9 +183,9 @@ void App::leaveMissionDebrief() {
 
 void App::showCampaignMessage(std::vector<CampaignMessagePage> pages, std::int32_t kind, ScreenId back,
                               StoryActionId followUp) {
-    messagePages = std::move(pages);
-    messagePageIndex = 0;
-    messageChoiceIndex = 0;
+    campaign.messagePages = std::move(pages);
+    campaign.messagePageIndex = 0;
+    campaign.messageChoiceIndex = 0;
     backdropKind = kind;
     returnScreen = back;
     followUpAction = followUp;
@@ -193,12 +193,12 @@ void App::showCampaignMessage(std::vector<CampaignMessagePage> pages, std::int32
 }
 
 void App::clearCampaignMessage() {
-    messagePages.clear();
-    messagePageIndex = 0;
-    messageChoiceIndex = 0;
+    campaign.messagePages.clear();
+    campaign.messagePageIndex = 0;
+    campaign.messageChoiceIndex = 0;
     followUpAction = 0;
 }
 
 bool App::hasPendingCampaignMessage() const {
-    return messagePageIndex < messagePages.size();
+    return campaign.messagePageIndex < campaign.messagePages.size();
 }

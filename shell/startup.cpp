@@ -46,7 +46,7 @@ bool App::initialize(int show) {
         (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
         "qzvald.ini";
     preferences = loadPreferences(preferencesPath);
-    mouselookEnabled = preferences.mouselook;
+    mouseLook.enabled = preferences.mouselook;
 
     if (host.registerMainWindowClass(kWindowClassName, kIconResource) == platform::RegisterResult::Failed) {
         host.showErrorBox(kWindowTitle, u"Unable to register window class.");

@@ -31,7 +31,7 @@ void App::applyWindowMode() {
 
 // Mouse look may have been switched off at run time: the file keeps what is in force now.
 void App::savePreferencesNow() {
-    preferences.mouselook = mouselookEnabled;
+    preferences.mouselook = mouseLook.enabled;
     if (preferencesPath.empty()) {
         preferencesSaveFailed = false;
         return;

@@ -12,8 +12,8 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
     switch (event.type) {
         case EventType::Destroy:
             releaseMouselook();
-            if (battleViewport)
-                battleViewport->destroy();
+            if (battle.viewport)
+                battle.viewport->destroy();
             host.postQuit(0);
             return EventResult::handled();
         case EventType::Move:
@@ -38,7 +38,7 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             }
             return EventResult::handled();
         case EventType::SetCursor:
-            if (mouselookCaptured && event.hitClient)
+            if (mouseLook.captured && event.hitClient)
                 return EventResult::handled(1);
             return EventResult::byDefault();
         case EventType::DisplayChange:
@@ -46,7 +46,7 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             applyWindowMode();
             return EventResult::handled();
         case EventType::RawInput:
-            if (mouselookCaptured && event.raw.valid)
+            if (mouseLook.captured && event.raw.valid)
                 handleRawMouse(event.raw);
             return EventResult::byDefault();
         case EventType::KeyDown:
@@ -70,7 +70,7 @@ EventResult App::windowProc(const platform::WindowEvent& event) {
             timerTick();
             return EventResult::handled();
         case EventType::MouseMove:
-            if (!mouselookCaptured) {
+            if (!mouseLook.captured) {
                 const auto x = static_cast<std::int16_t>(event.x);
                 const auto y = static_cast<std::int16_t>(event.y);
                 if (!(lastMouseValid && x == lastMouseX && y == lastMouseY)) {
@@ -121,9 +121,9 @@ void App::timerTick() {
 #endif
     updateScreenTimers(now);
     captureMouseForMouselook();
-    BattleContext& battle = battleContext;
-    if (battle.live && battle.hasEngagedRuntime() && battle.active) {
-        if (battle.lastPresentedTick != 0 && now - battle.lastPresentedTick < 16) {
+    BattleContext& context = battle.context;
+    if (context.live && context.hasEngagedRuntime() && context.active) {
+        if (context.lastPresentedTick != 0 && now - context.lastPresentedTick < 16) {
             renderFrame();
 #ifdef QZ_TEST_HOOKS
             automation.renderedScreen = static_cast<std::int32_t>(screen);
@@ -131,14 +131,14 @@ void App::timerTick() {
             host.invalidate(window);
             return;
         }
-        ++battle.presentedFrames;
-        battle.lastPresentedTick = now;
-        if (battle.retreatPromptOpen) {
-            battle.interpolationFactor = 1.0;
+        ++context.presentedFrames;
+        context.lastPresentedTick = now;
+        if (context.retreatPromptOpen) {
+            context.interpolationFactor = 1.0;
         } else {
-            const double elapsed = static_cast<double>(now - battle.stepClock);
-            const double interval = static_cast<double>(std::max<std::uint32_t>(1, battle.stepIntervalMs));
-            battle.interpolationFactor = std::clamp(elapsed / interval, 0.0, 1.0);
+            const double elapsed = static_cast<double>(now - context.stepClock);
+            const double interval = static_cast<double>(std::max<std::uint32_t>(1, context.stepIntervalMs));
+            context.interpolationFactor = std::clamp(elapsed / interval, 0.0, 1.0);
         }
     }
     renderFrame();
@@ -173,7 +173,7 @@ void App::updateScreenTimers(std::uint32_t now) {
             break;
         case ScreenId::TravelAnimation:
             if (elapsed >= 3680) {
-                if (battlePending) {
+                if (battle.pending) {
                     startBattleRuntime();
                     cursors.stubCursor = 0;
                     setScreen(ScreenId::MissionBattleStub, true);

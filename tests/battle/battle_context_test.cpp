@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/runtime_abi.h"
+#include "campaign/saved_contract.h"
 #include "launch/battle_context.h"
 #include "tests/shell/app_fixture.h"
 
@@ -55,7 +56,7 @@ TEST(MissionRecords, DefaultsAndReset) {
     EXPECT_FALSE(sequence.cachedLance.has_value());
     const LanceEntry lance;
     EXPECT_FALSE(lance.destroyed);
-    EXPECT_EQ(ContractAdvance{}.remainingPay, 0);
+    EXPECT_EQ(ContractBalance{}.balanceK, 0);
 }
 
 // Mouse look reads the current snapshot: the player's walker active and steady, and no pending
@@ -63,7 +64,7 @@ TEST(MissionRecords, DefaultsAndReset) {
 TEST_F(AppTest, SnapshotAllowsMouselookForASteadyPlayer) {
     EXPECT_FALSE(app->snapshotAllowsMouselook());  // no player walker yet
     qz::battle::BattleRuntime runtime(qz::battle::BattleLaunchConfig{}, qz::battle::battleRuntimeAbiTag());
-    qz::battle::BattleSnapshot& snapshot = app->battleContext.currentSnapshot;
+    qz::battle::BattleSnapshot& snapshot = app->battle.context.currentSnapshot;
     snapshot = runtime.initialSnapshot();
     EXPECT_TRUE(app->snapshotAllowsMouselook());
     snapshot.pendingEnding.started = true;

@@ -224,28 +224,28 @@ TEST(CampaignRecords, Defaults) {
 }
 
 TEST_F(CampaignAppTest, FreshAppHoldsTheStartingCampaign) {
-    ASSERT_EQ(app->mechs.size(), 1u);
-    const MechRecord& mech = app->mechs[0];
+    ASSERT_EQ(app->campaign.mechs.size(), 1u);
+    const MechRecord& mech = app->campaign.mechs[0];
     EXPECT_EQ(mech.chassisType, 2u);
     EXPECT_EQ(mech.pilotSlot, 0);
     EXPECT_EQ(mech.ammunition[3], 8);
     EXPECT_EQ(app->mechCount(), 1u);
-    EXPECT_EQ(app->wealth, 1000000u);
+    EXPECT_EQ(app->campaign.wealth, 1000000u);
     EXPECT_EQ(app->commanderName.size(), 8u);
-    const PilotRecord& commander = app->pilots[0];
+    const PilotRecord& commander = app->campaign.pilots[0];
     EXPECT_TRUE(commander.engaged);
     EXPECT_EQ(commander.name, app->commanderName);
     EXPECT_EQ(commander.gunneryWord, u"POOR");
     EXPECT_EQ(commander.pilotingWord, u"POOR");
     EXPECT_EQ(commander.portrait, 22);
     EXPECT_EQ(commander.recruitIndex, -1);
-    EXPECT_FALSE(app->pilots[1].engaged);
-    EXPECT_EQ(app->pilots[3].portrait, -1);
-    EXPECT_EQ(app->storyFlags.size(), 256u);
+    EXPECT_FALSE(app->campaign.pilots[1].engaged);
+    EXPECT_EQ(app->campaign.pilots[3].portrait, -1);
+    EXPECT_EQ(app->campaign.storyFlags.size(), 256u);
     EXPECT_EQ(app->campaignDrosk, DroskRng{});
-    EXPECT_FALSE(app->marketStock);
+    EXPECT_FALSE(app->campaign.marketStock);
     EXPECT_FALSE(app->hasActiveContract());
-    EXPECT_EQ(app->activeContract, ContractOffer{});
+    EXPECT_EQ(app->campaign.activeContract, ContractOffer{});
     EXPECT_EQ(app->lanceSlotMechChoices(1).size(), 2u);  // the walker is the commander's
 }
 

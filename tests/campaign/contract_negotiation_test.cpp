@@ -102,46 +102,46 @@ TEST(ContractNegotiation, RequestsBelowTheBaseAreOnlyHeldToTheirRange) {
 class NegotiationAppTest : public CampaignAppTest {
   protected:
     void board(std::size_t offers) {
-        app->contractOffers.assign(offers, offerOf(0, 650));
+        app->campaign.contractOffers.assign(offers, offerOf(0, 650));
         app->cursors.selectedOffer = 1;
         app->cursors.negotiationButton = 1;
-        app->editedTerm = 2;
+        app->campaign.editedTerm = 2;
     }
 };
 
 TEST_F(NegotiationAppTest, CounterOfferResetsTheScreenState) {
     board(3);
-    app->contractOffers[1].pay = 1000;
-    app->contractOffers[1].termsChanged = true;
+    app->campaign.contractOffers[1].pay = 1000;
+    app->campaign.contractOffers[1].termsChanged = true;
     app->negotiationRound();
-    EXPECT_EQ(app->contractOffers[1].pay, 670);
-    EXPECT_EQ(app->contractOffers[1].round, 1);
-    EXPECT_FALSE(app->contractOffers[1].termsChanged);
-    EXPECT_EQ(app->contractOffers[0].round, 0);
-    EXPECT_EQ(app->editedTerm, 0);
+    EXPECT_EQ(app->campaign.contractOffers[1].pay, 670);
+    EXPECT_EQ(app->campaign.contractOffers[1].round, 1);
+    EXPECT_FALSE(app->campaign.contractOffers[1].termsChanged);
+    EXPECT_EQ(app->campaign.contractOffers[0].round, 0);
+    EXPECT_EQ(app->campaign.editedTerm, 0);
     EXPECT_EQ(app->cursors.negotiationButton, 0u);
     EXPECT_EQ(app->cursors.selectedOffer, 1u);
-    EXPECT_FALSE(app->negotiationsTerminated);
+    EXPECT_FALSE(app->campaign.negotiationsTerminated);
     EXPECT_EQ(app->contractOfferCount(), 3u);
 }
 
 TEST_F(NegotiationAppTest, WalkingAwayEmptiesTheBoard) {
     board(3);
-    app->contractOffers[1].pay = 650 + 2110;
+    app->campaign.contractOffers[1].pay = 650 + 2110;
     app->negotiationRound();
-    EXPECT_TRUE(app->contractOffers.empty());
+    EXPECT_TRUE(app->campaign.contractOffers.empty());
     EXPECT_EQ(app->contractOfferCount(), 0u);
-    EXPECT_TRUE(app->negotiationsTerminated);
+    EXPECT_TRUE(app->campaign.negotiationsTerminated);
     EXPECT_EQ(app->cursors.negotiationButton, 2u);
     EXPECT_EQ(app->cursors.selectedOffer, 0u);
-    EXPECT_EQ(app->editedTerm, 0);
+    EXPECT_EQ(app->campaign.editedTerm, 0);
 }
 
 TEST_F(NegotiationAppTest, NoSelectedOfferDoesNothing) {
     board(1);
     app->negotiationRound();
-    EXPECT_EQ(app->contractOffers[0].round, 0);
-    EXPECT_EQ(app->editedTerm, 2);
+    EXPECT_EQ(app->campaign.contractOffers[0].round, 0);
+    EXPECT_EQ(app->campaign.editedTerm, 2);
     EXPECT_EQ(app->cursors.negotiationButton, 1u);
 }
 

@@ -62,14 +62,14 @@ TEST(CalendarTest, DateTextHoldsTheMonthInRange) {
 class CrewPayTest : public CampaignFlowTest {
   protected:
     void hire(std::size_t slot, std::int32_t wage, std::int32_t candidate) {
-        PilotRecord& pilot = app->pilots[slot];
+        PilotRecord& pilot = app->campaign.pilots[slot];
         pilot.engaged = true;
         pilot.name = u"HIRED";
         pilot.wage = wage;
         pilot.portrait = 3;
         pilot.recruitIndex = candidate;
-        app->pilotCandidates[static_cast<std::size_t>(candidate)].hired = 1;
-        app->mechs.push_back(makeMechFromChassis(3, static_cast<std::int32_t>(slot)));
+        app->campaign.pilotCandidates[static_cast<std::size_t>(candidate)].hired = 1;
+        app->campaign.mechs.push_back(makeMechFromChassis(3, static_cast<std::int32_t>(slot)));
     }
 };
 
@@ -77,52 +77,52 @@ TEST_F(CrewPayTest, AMissedMonthWarnsThenTheCrewLeaves) {
     loadData();
     hire(1, 600, 4);
     hire(2, 1000, 9);
-    app->wealth = 1500;
+    app->campaign.wealth = 1500;
 
     app->payCrew(1);
     EXPECT_EQ(app->unpaidCrewNotice, 1);
-    EXPECT_EQ(app->crewSaveMirror.unpaidWages, 1600);
-    EXPECT_EQ(app->wealth, 1500u);
-    EXPECT_TRUE(app->pilots[2].engaged);
+    EXPECT_EQ(app->campaign.crewSaveMirror.unpaidWages, 1600);
+    EXPECT_EQ(app->campaign.wealth, 1500u);
+    EXPECT_TRUE(app->campaign.pilots[2].engaged);
 
     app->payCrew(1);
     EXPECT_EQ(app->unpaidCrewNotice, 2);
-    EXPECT_EQ(app->crewSaveMirror.unpaidWages, 0);
-    EXPECT_EQ(app->wealth, 1500u);
+    EXPECT_EQ(app->campaign.crewSaveMirror.unpaidWages, 0);
+    EXPECT_EQ(app->campaign.wealth, 1500u);
     for (std::size_t slot = 1; slot < 4; ++slot) {
-        EXPECT_FALSE(app->pilots[slot].engaged) << slot;
-        EXPECT_EQ(app->pilots[slot].portrait, -1) << slot;
-        EXPECT_EQ(app->crewSaveMirror.rows[5][slot], 0xFFFF) << slot;
+        EXPECT_FALSE(app->campaign.pilots[slot].engaged) << slot;
+        EXPECT_EQ(app->campaign.pilots[slot].portrait, -1) << slot;
+        EXPECT_EQ(app->campaign.crewSaveMirror.rows[5][slot], 0xFFFF) << slot;
     }
-    EXPECT_EQ(app->pilotCandidates[4].hired, 0);
-    EXPECT_EQ(app->pilotCandidates[9].hired, 0);
-    EXPECT_EQ(app->mechs[0].pilotSlot, 0);
-    EXPECT_EQ(app->mechs[1].pilotSlot, -1);
-    EXPECT_EQ(app->mechs[2].pilotSlot, -1);
+    EXPECT_EQ(app->campaign.pilotCandidates[4].hired, 0);
+    EXPECT_EQ(app->campaign.pilotCandidates[9].hired, 0);
+    EXPECT_EQ(app->campaign.mechs[0].pilotSlot, 0);
+    EXPECT_EQ(app->campaign.mechs[1].pilotSlot, -1);
+    EXPECT_EQ(app->campaign.mechs[2].pilotSlot, -1);
     EXPECT_EQ(app->cursors.crewSlotCursor, 4u);
 }
 
 TEST_F(CrewPayTest, PayIsTakenForEveryMonthOrNotAtAll) {
     loadData();
     hire(1, 600, 4);
-    app->wealth = 2000;
+    app->campaign.wealth = 2000;
     app->payCrew(3);
-    EXPECT_EQ(app->wealth, 200u);
+    EXPECT_EQ(app->campaign.wealth, 200u);
     EXPECT_EQ(app->unpaidCrewNotice, 0);
 
     // Two months at once that cannot be paid: the crew leaves without a warning.
-    app->wealth = 1100;
+    app->campaign.wealth = 1100;
     app->payCrew(2);
     EXPECT_EQ(app->unpaidCrewNotice, 2);
-    EXPECT_FALSE(app->pilots[1].engaged);
-    EXPECT_EQ(app->wealth, 1100u);
+    EXPECT_FALSE(app->campaign.pilots[1].engaged);
+    EXPECT_EQ(app->campaign.wealth, 1100u);
 
     // The commander alone is never paid and never warned.
     app->unpaidCrewNotice = 0;
-    app->wealth = 0;
+    app->campaign.wealth = 0;
     app->payCrew(5);
     EXPECT_EQ(app->unpaidCrewNotice, 0);
-    EXPECT_EQ(app->wealth, 0u);
+    EXPECT_EQ(app->campaign.wealth, 0u);
 }
 
 TEST_F(CampaignFlowTest, TheWeeklyRefreshRunsOnceAndMonthsArePaid) {
@@ -132,47 +132,47 @@ TEST_F(CampaignFlowTest, TheWeeklyRefreshRunsOnceAndMonthsArePaid) {
         testsupport::loadCampaignData(*each, testsupport::newCampaignImage());
         each->seedCampaignRng(4242);
         each->startNewCampaign();
-        each->date = CampaignDate{3026, 4, 10, 0, 6};
+        each->campaign.date = CampaignDate{3026, 4, 10, 0, 6};
     }
     twin.generateRecruitBoard();
     twin.refreshMarket();
     twin.generateContractBoard();
 
-    app->wealth = 10000;
+    app->campaign.wealth = 10000;
     app->advanceCalendar(30);
     EXPECT_EQ(app->campaignRng, twin.campaignRng);
-    EXPECT_EQ(app->contractOffers, twin.contractOffers);
-    EXPECT_EQ(app->recruitBoard, twin.recruitBoard);
-    EXPECT_EQ(app->date.weekCounter, 2);
-    EXPECT_EQ(app->wealth, 10000u);
+    EXPECT_EQ(app->campaign.contractOffers, twin.campaign.contractOffers);
+    EXPECT_EQ(app->campaign.recruitBoard, twin.campaign.recruitBoard);
+    EXPECT_EQ(app->campaign.date.weekCounter, 2);
+    EXPECT_EQ(app->campaign.wealth, 10000u);
 
     // 20 more half-days end the month: the boards refresh again and the month is paid.
-    app->pilots[1].engaged = true;
-    app->pilots[1].wage = 700;
+    app->campaign.pilots[1].engaged = true;
+    app->campaign.pilots[1].wage = 700;
     app->advanceCalendar(20);
     EXPECT_NE(app->campaignRng, twin.campaignRng);
-    EXPECT_EQ(app->date.month, 5);
-    EXPECT_EQ(app->date.halfDay, 0);
-    EXPECT_EQ(app->wealth, 9300u);
+    EXPECT_EQ(app->campaign.date.month, 5);
+    EXPECT_EQ(app->campaign.date.halfDay, 0);
+    EXPECT_EQ(app->campaign.wealth, 9300u);
 }
 
 TEST_F(CampaignFlowTest, PlanetEconomyDrawsTheFactorsAndRestatesEveryWalker) {
     loadData();
-    app->currentPlanet = 200;  // read as the last planet
+    app->campaign.currentPlanet = 200;  // read as the last planet
     const PlanetRecord& planet = app->planets.back();
     MechRecord broken = makeMechFromChassis(4, -1);
     broken.systemLevels[7] = 3;  // the right leg actuator
     broken.armorLevels[0] = 3;
-    app->mechs.push_back(broken);
+    app->campaign.mechs.push_back(broken);
     CampaignRng rng = app->campaignRng;
 
     app->refreshPlanetEconomy();
-    EXPECT_EQ(app->planetServiceFactor, serviceFactor(app->currentPlanetTier(), rng));
-    EXPECT_EQ(app->housePriceFactor,
+    EXPECT_EQ(app->campaign.planetServiceFactor, serviceFactor(app->currentPlanetTier(), rng));
+    EXPECT_EQ(app->campaign.housePriceFactor,
               testsupport::defaultNewCampaign().housePriceBytes[planet.house] + rng.next(2));
-    EXPECT_EQ(app->mechs[1].status, 3);
-    EXPECT_LT(app->mechs[1].conditionPercent, 100);
-    EXPECT_GT(app->mechs[1].repairCost, 0);
+    EXPECT_EQ(app->campaign.mechs[1].status, 3);
+    EXPECT_LT(app->campaign.mechs[1].conditionPercent, 100);
+    EXPECT_GT(app->campaign.mechs[1].repairCost, 0);
 
     // No planets: nothing is drawn.
     app->planets.clear();

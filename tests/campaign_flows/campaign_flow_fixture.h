@@ -26,7 +26,7 @@ inline ByteImage newCampaignImage(const NewCampaignLayout& layout = defaultNewCa
 inline void loadCampaignData(App& app, ByteImage image) {
     app.mainImage = std::move(image);
     app.planets = readPlanetTableFromImage(app.mainImage);
-    app.pilotCandidates = readPilotTable(app.mainImage);
+    app.campaign.pilotCandidates = readPilotTable(app.mainImage);
     app.loadContractTitles();
     app.loadCampaignTables();
 }

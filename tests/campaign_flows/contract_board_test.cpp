@@ -13,27 +13,28 @@ namespace {
 TEST_F(CampaignFlowTest, TheBoardIsTheGeneratorsEntriesForThisPlanetAndUnit) {
     loadData();
     app->seedCampaignRng(90210);
-    app->currentPlanet = 17;
-    app->reputationCounter = 15;
+    app->campaign.currentPlanet = 17;
+    app->campaign.reputationCounter = 15;
     const std::uint8_t house = app->planets[17].house;
-    app->houseStanding.positive[house] = 3;
-    app->houseStanding.negative[house] = 1;
+    app->campaign.houseStanding.positive[house] = 3;
+    app->campaign.houseStanding.negative[house] = 1;
     // The commander's talvek and a tessarin of an engaged pilot count; a heavy of an empty slot
     // does not.
-    app->pilots[1].engaged = true;
-    app->mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(6, 1), makeMechFromChassis(9, 2)};
+    app->campaign.pilots[1].engaged = true;
+    app->campaign.mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(6, 1), makeMechFromChassis(9, 2)};
     app->cursors.selectedOffer = 3;
-    app->editedTerm = 2;
-    app->negotiationsTerminated = true;
-    app->contractsRefused = true;
+    app->campaign.editedTerm = 2;
+    app->campaign.negotiationsTerminated = true;
+    app->campaign.contractsRefused = true;
 
     ContractBoardContext context;
     context.employerHouse = house;
-    context.date = app->date;
+    context.date = app->campaign.date;
     context.reputationCounter = 15;
     context.positiveStanding = 3;
     context.negativeStanding = 1;
-    const ContractGenerationRequest request = contractGenerationRequest(context, app->mechs, app->pilots);
+    const ContractGenerationRequest request =
+        contractGenerationRequest(context, app->campaign.mechs, app->campaign.pilots);
     EXPECT_EQ(request.forceBand, 50);  // (1 + 3 + 1) x 10 at reputation 15
     EXPECT_EQ(request.engagedPilots, 2);
     EXPECT_EQ(request.mechCount, 3);
@@ -44,10 +45,10 @@ TEST_F(CampaignFlowTest, TheBoardIsTheGeneratorsEntriesForThisPlanetAndUnit) {
 
     app->generateContractBoard();
     EXPECT_EQ(app->campaignRng, rng);
-    ASSERT_EQ(app->contractOffers.size(), generation.offers.size());
+    ASSERT_EQ(app->campaign.contractOffers.size(), generation.offers.size());
     for (std::size_t i = 0; i < generation.offers.size(); ++i) {
         const GeneratedOffer& entry = generation.offers[i];
-        const ContractOffer& offer = app->contractOffers[i];
+        const ContractOffer& offer = app->campaign.contractOffers[i];
         EXPECT_EQ(offer.offerIndex, i);
         EXPECT_EQ(offer.employerHouse, house);
         EXPECT_EQ(offer.missionType, tables.missions[entry.descriptorIndex].missionType);
@@ -61,30 +62,30 @@ TEST_F(CampaignFlowTest, TheBoardIsTheGeneratorsEntriesForThisPlanetAndUnit) {
         EXPECT_EQ(offer.salvageCap, entry.salvageCap);
         EXPECT_EQ(offer.round, 0);
     }
-    EXPECT_EQ(app->contractBoardPhase, generation.dateByte);
+    EXPECT_EQ(app->campaign.contractBoardPhase, generation.dateByte);
     EXPECT_EQ(app->cursors.selectedOffer, 0u);
-    EXPECT_EQ(app->editedTerm, 0);
-    EXPECT_FALSE(app->negotiationsTerminated);
-    EXPECT_FALSE(app->contractsRefused);
+    EXPECT_EQ(app->campaign.editedTerm, 0);
+    EXPECT_FALSE(app->campaign.negotiationsTerminated);
+    EXPECT_FALSE(app->campaign.contractsRefused);
 }
 
 TEST_F(CampaignFlowTest, ARejectedGenerationEmptiesTheBoardAndIsLogged) {
     loadData();
     // Reputation above 35 and 15 weight steps: a force band of 180, above what the tables allow.
-    app->reputationCounter = 40;
-    app->mechs.assign(5, makeMechFromChassis(9, 0));
-    app->contractOffers.resize(2);
+    app->campaign.reputationCounter = 40;
+    app->campaign.mechs.assign(5, makeMechFromChassis(9, 0));
+    app->campaign.contractOffers.resize(2);
     app->generateContractBoard();
-    EXPECT_TRUE(app->contractOffers.empty());
+    EXPECT_TRUE(app->campaign.contractOffers.empty());
     EXPECT_TRUE(testsupport::loggedLine(
         *app, u"Contract generation rejected invalid tables or exhausted its bounded retry budget."));
 
     // No planets: nothing at all happens.
     app->planets.clear();
-    app->contractOffers.resize(2);
+    app->campaign.contractOffers.resize(2);
     const CampaignRng before = app->campaignRng;
     app->generateContractBoard();
-    EXPECT_EQ(app->contractOffers.size(), 2u);
+    EXPECT_EQ(app->campaign.contractOffers.size(), 2u);
     EXPECT_EQ(app->campaignRng, before);
 }
 
@@ -92,7 +93,7 @@ TEST_F(CampaignFlowTest, DurationUsesTheJourneyOrTheCurrentPlanetTwice) {
     loadData();
     ContractOffer offer;
     offer.missionType = 2;  // base 60 half-days
-    app->currentPlanet = 3;
+    app->campaign.currentPlanet = 3;
     app->planets[3].durationByte = 3;
     offer.targetPlanetIndex = 900;
     EXPECT_EQ(app->contractDurationOf(offer), 60 + 28 + 4 * 3 + 2 * 3);

@@ -39,8 +39,8 @@ class ContractEndTest : public CampaignFlowTest {
         loadData();
         app->seedCampaignRng(31337);
         app->startNewCampaign();
-        ASSERT_FALSE(app->contractOffers.empty());
-        accept(app->contractOffers[0]);
+        ASSERT_FALSE(app->campaign.contractOffers.empty());
+        accept(app->campaign.contractOffers[0]);
     }
     void accept(ContractOffer offer) {
         offer.employerHouse = 1;
@@ -50,94 +50,94 @@ class ContractEndTest : public CampaignFlowTest {
         offer.mediumCount = 4;
         offer.lightCount = 5;
         offer.pay = 450;
-        app->activeContract = offer;
-        app->contractAccepted = true;
-        app->contractBalance.reset();
-        app->savedContract = SavedContractRecord{};
-        app->contractProgress.pending = 1;
-        app->contractProgress.outcome[0] = 1;
-        app->houseStanding.positive = {1, 1, 1, 1, 1};
-        app->houseStanding.negative = {1, 1, 1, 1, 1};
+        app->campaign.activeContract = offer;
+        app->campaign.contractAccepted = true;
+        app->campaign.contractBalance.reset();
+        app->campaign.savedContract = SavedContractRecord{};
+        app->campaign.contractProgress.pending = 1;
+        app->campaign.contractProgress.outcome[0] = 1;
+        app->campaign.houseStanding.positive = {1, 1, 1, 1, 1};
+        app->campaign.houseStanding.negative = {1, 1, 1, 1, 1};
         app->cursors.mainMenuCursor = 2;
     }
     CampaignDate dateAfterContract() const {
-        CampaignDate date = app->date;
-        advanceDate(date, app->contractDurationOf(app->activeContract));
+        CampaignDate date = app->campaign.date;
+        advanceDate(date, app->contractDurationOf(app->campaign.activeContract));
         return date;
     }
 };
 
 TEST_F(ContractEndTest, AWonContractPaysTheBalanceAndRaisesTheReputation) {
-    app->contractBalance = ContractBalance{90000, 360};
-    app->reputationCounter = 19;
-    app->wealth = 1000;
+    app->campaign.contractBalance = ContractBalance{90000, 360};
+    app->campaign.reputationCounter = 19;
+    app->campaign.wealth = 1000;
     const CampaignDate after = dateAfterContract();
 
     app->applyContractOutcome(0);
     EXPECT_EQ(app->lastContractPayment, 360000u);
-    EXPECT_EQ(app->wealth, 361000u);
-    EXPECT_EQ(app->reputationCounter, 31);
-    EXPECT_EQ(app->reputationRating, 3);
-    EXPECT_EQ(app->houseStanding.positive[1], 3);
-    EXPECT_EQ(app->houseStanding.negative[3], 3);
-    EXPECT_EQ(app->houseStanding.negative[1], 1);
-    EXPECT_EQ(app->date.year, after.year);
-    EXPECT_EQ(app->date.month, after.month);
-    EXPECT_EQ(app->date.halfDay, after.halfDay);
-    EXPECT_EQ(app->debriefKind, DebriefKind::Victory);
-    EXPECT_FALSE(app->contractAccepted);
-    EXPECT_FALSE(app->contractBalance);
-    EXPECT_FALSE(app->savedContract);
-    EXPECT_EQ(app->contractProgress.pending, 0);
-    EXPECT_EQ(app->contractProgress.outcome[0], 0);
+    EXPECT_EQ(app->campaign.wealth, 361000u);
+    EXPECT_EQ(app->campaign.reputationCounter, 31);
+    EXPECT_EQ(app->campaign.reputationRating, 3);
+    EXPECT_EQ(app->campaign.houseStanding.positive[1], 3);
+    EXPECT_EQ(app->campaign.houseStanding.negative[3], 3);
+    EXPECT_EQ(app->campaign.houseStanding.negative[1], 1);
+    EXPECT_EQ(app->campaign.date.year, after.year);
+    EXPECT_EQ(app->campaign.date.month, after.month);
+    EXPECT_EQ(app->campaign.date.halfDay, after.halfDay);
+    EXPECT_EQ(app->battle.debriefKind, DebriefKind::Victory);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_FALSE(app->campaign.contractBalance);
+    EXPECT_FALSE(app->campaign.savedContract);
+    EXPECT_EQ(app->campaign.contractProgress.pending, 0);
+    EXPECT_EQ(app->campaign.contractProgress.outcome[0], 0);
     EXPECT_EQ(app->cursors.mainMenuCursor, 0u);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
     EXPECT_EQ(app->music.requestedTrack(), MusicTrack::Launch);
 
     // Without a balance the whole pay is owed; the money stops at the cap.
-    accept(app->activeContract);
-    app->wealth = 9999990000ull;
+    accept(app->campaign.activeContract);
+    app->campaign.wealth = 9999990000ull;
     app->applyContractOutcome(0);
     EXPECT_EQ(app->lastContractPayment, 450000u);
-    EXPECT_EQ(app->wealth, kContractWealthCap);
+    EXPECT_EQ(app->campaign.wealth, kContractWealthCap);
 }
 
 TEST_F(ContractEndTest, ALostContractCountsAgainstBothHousesAndPaysNothing) {
-    app->wealth = 5000;
+    app->campaign.wealth = 5000;
     const CampaignDate after = dateAfterContract();
     app->applyContractOutcome(1);
-    EXPECT_EQ(app->wealth, 5000u);
+    EXPECT_EQ(app->campaign.wealth, 5000u);
     EXPECT_EQ(app->lastContractPayment, 0u);
-    EXPECT_EQ(app->houseStanding.negative[3], 3);
-    EXPECT_EQ(app->houseStanding.negative[1], 2);
-    EXPECT_EQ(app->houseStanding.positive[1], 1);
-    EXPECT_EQ(app->reputationCounter, 0);
-    EXPECT_EQ(app->date.halfDay, after.halfDay);
-    EXPECT_EQ(app->debriefKind, DebriefKind::DefeatOrWithdraw);
-    EXPECT_FALSE(app->contractAccepted);
+    EXPECT_EQ(app->campaign.houseStanding.negative[3], 3);
+    EXPECT_EQ(app->campaign.houseStanding.negative[1], 2);
+    EXPECT_EQ(app->campaign.houseStanding.positive[1], 1);
+    EXPECT_EQ(app->campaign.reputationCounter, 0);
+    EXPECT_EQ(app->campaign.date.halfDay, after.halfDay);
+    EXPECT_EQ(app->battle.debriefKind, DebriefKind::DefeatOrWithdraw);
+    EXPECT_FALSE(app->campaign.contractAccepted);
 }
 
 TEST_F(ContractEndTest, DeathWorksWithoutAContractAndTouchesNothingElse) {
-    app->contractAccepted = false;
-    const CampaignDate date = app->date;
+    app->campaign.contractAccepted = false;
+    const CampaignDate date = app->campaign.date;
     const CampaignRng rng = app->campaignRng;
-    const auto offers = app->contractOffers;
-    app->wealth = 7000;
-    app->lanceEntries.assign(3, LanceEntry{});
-    app->lanceEntries[1].crewSlot = 2;
-    app->pendingLaunch.emplace();
+    const auto offers = app->campaign.contractOffers;
+    app->campaign.wealth = 7000;
+    app->battle.lance.assign(3, LanceEntry{});
+    app->battle.lance[1].crewSlot = 2;
+    app->battle.pendingLaunch.emplace();
     app->applyContractOutcome(2);
-    EXPECT_EQ(app->debriefKind, DebriefKind::CommanderDied);
-    EXPECT_TRUE(app->lanceEntries[0].destroyed);
-    EXPECT_FALSE(app->lanceEntries[1].destroyed);
-    EXPECT_TRUE(app->lanceEntries[2].destroyed);
-    EXPECT_FALSE(app->pendingLaunch);
-    EXPECT_EQ(app->date.halfDay, date.halfDay);
-    EXPECT_EQ(app->date.month, date.month);
+    EXPECT_EQ(app->battle.debriefKind, DebriefKind::CommanderDied);
+    EXPECT_TRUE(app->battle.lance[0].destroyed);
+    EXPECT_FALSE(app->battle.lance[1].destroyed);
+    EXPECT_TRUE(app->battle.lance[2].destroyed);
+    EXPECT_FALSE(app->battle.pendingLaunch);
+    EXPECT_EQ(app->campaign.date.halfDay, date.halfDay);
+    EXPECT_EQ(app->campaign.date.month, date.month);
     EXPECT_EQ(app->campaignRng, rng);
-    EXPECT_EQ(app->contractOffers, offers);
-    EXPECT_EQ(app->houseStanding.negative[3], 1);
-    EXPECT_EQ(app->wealth, 7000u);
+    EXPECT_EQ(app->campaign.contractOffers, offers);
+    EXPECT_EQ(app->campaign.houseStanding.negative[3], 1);
+    EXPECT_EQ(app->campaign.wealth, 7000u);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
 
     // Won or lost without an accepted contract: nothing.
@@ -145,53 +145,53 @@ TEST_F(ContractEndTest, DeathWorksWithoutAContractAndTouchesNothingElse) {
     app->applyContractOutcome(0);
     app->applyContractOutcome(1);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
-    EXPECT_EQ(app->wealth, 7000u);
+    EXPECT_EQ(app->campaign.wealth, 7000u);
 }
 
 TEST_F(ContractEndTest, AGarrisonTourPaysTheEmployersShareAtOnce) {
-    app->contractBalance = ContractBalance{117000, 333};
-    app->activeContract.offerIndex = 2;
-    app->wealth = 1000;
-    app->lanceEntries.assign(1, LanceEntry{});
-    app->missionSequence.kind = kSequenceContract;
+    app->campaign.contractBalance = ContractBalance{117000, 333};
+    app->campaign.activeContract.offerIndex = 2;
+    app->campaign.wealth = 1000;
+    app->battle.lance.assign(1, LanceEntry{});
+    app->battle.missionSequence.kind = kSequenceContract;
     CampaignRng rng = app->campaignRng;
     const std::uint16_t percent = rollEmployerPayment(app->salvageTables, 1, rng.next(100), false);
     const CampaignDate after = dateAfterContract();
 
     app->completeContractWithoutBattle();
     EXPECT_EQ(app->lastContractPayment, 333u * percent / 100 * 1000);
-    EXPECT_EQ(app->wealth, 1000 + app->lastContractPayment);
+    EXPECT_EQ(app->campaign.wealth, 1000 + app->lastContractPayment);
     EXPECT_EQ(app->lastSalvagePayment, 0u);
     EXPECT_EQ(app->debriefLines, (std::vector<WideString>{u"THE CONTRACT AMOUNTED TO AN",
                                                           u"UNEVENTFUL TOUR OF GARRISON DUTY."}));
-    EXPECT_EQ(app->houseStanding.positive[1], 3);
-    EXPECT_EQ(app->houseStanding.negative[3], 3);
-    EXPECT_EQ(app->reputationCounter, 0);
-    EXPECT_EQ(app->date.halfDay, after.halfDay);
-    EXPECT_EQ(app->contractVisits.completed, (std::vector<std::uint64_t>{2}));
-    EXPECT_EQ(app->contractVisits.visitKey, app->visitKey);
-    EXPECT_EQ(app->contractProgress.lanceSlots[0], kNoLanceSlot);
-    EXPECT_EQ(app->activeContract, ContractOffer{});
-    EXPECT_TRUE(app->lanceEntries.empty());
-    EXPECT_EQ(app->missionSequence.kind, kSequenceNone);
-    EXPECT_FALSE(app->contractAccepted);
-    EXPECT_FALSE(app->contractBalance);
-    EXPECT_EQ(app->debriefKind, DebriefKind::Victory);
+    EXPECT_EQ(app->campaign.houseStanding.positive[1], 3);
+    EXPECT_EQ(app->campaign.houseStanding.negative[3], 3);
+    EXPECT_EQ(app->campaign.reputationCounter, 0);
+    EXPECT_EQ(app->campaign.date.halfDay, after.halfDay);
+    EXPECT_EQ(app->campaign.contractVisits.completed, (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(app->campaign.contractVisits.visitKey, app->visitKey);
+    EXPECT_EQ(app->campaign.contractProgress.lanceSlots[0], kNoLanceSlot);
+    EXPECT_EQ(app->campaign.activeContract, ContractOffer{});
+    EXPECT_TRUE(app->battle.lance.empty());
+    EXPECT_EQ(app->battle.missionSequence.kind, kSequenceNone);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_FALSE(app->campaign.contractBalance);
+    EXPECT_EQ(app->battle.debriefKind, DebriefKind::Victory);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
     // The tour's debrief never plays the victory music.
     EXPECT_EQ(app->music.requestedTrack(), MusicTrack::Silence);
 }
 
 TEST_F(ContractEndTest, SettlementTermsCarryTheBalanceAndTheDuration) {
-    app->contractBalance = ContractBalance{0, 210};
+    app->campaign.contractBalance = ContractBalance{0, 210};
     EXPECT_EQ(app->contractSettlementTerms().payoutPercent, 100);
-    app->missionSequence.payoutPercent = 60;
+    app->battle.missionSequence.payoutPercent = 60;
     const SettlementTerms terms = app->contractSettlementTerms();
     EXPECT_TRUE(terms.valid);
     EXPECT_EQ(terms.payoutPercent, 60);
     EXPECT_EQ(terms.balanceK, std::optional<std::uint16_t>(210));
     EXPECT_EQ(terms.salvagePayment, 0u);  // no walker salvaged yet
-    EXPECT_EQ(terms.durationHalfDays, app->contractDurationOf(app->activeContract));
+    EXPECT_EQ(terms.durationHalfDays, app->contractDurationOf(app->campaign.activeContract));
     EXPECT_EQ(terms.flags, (std::array<std::uint8_t, 4>{1, 0, 1, 1}));
 }
 
@@ -200,15 +200,15 @@ TEST_F(CampaignFlowTest, AcceptingPaysTheAdvanceAndKeepsTheRest) {
     ContractOffer offer;
     offer.pay = 250;
     offer.advance = 30;
-    app->contractOffers = {ContractOffer{}, offer};
+    app->campaign.contractOffers = {ContractOffer{}, offer};
     app->cursors.selectedOffer = 1;
-    app->wealth = 9999990000ull;
+    app->campaign.wealth = 9999990000ull;
     app->acceptContract();
-    EXPECT_TRUE(app->contractAccepted);
-    EXPECT_EQ(app->activeContract, offer);
-    EXPECT_EQ(app->contractBalance, (ContractBalance{75000, 175}));
-    EXPECT_EQ(app->wealth, kContractWealthCap);
-    EXPECT_EQ(app->contractProgress.pending, 1);
+    EXPECT_TRUE(app->campaign.contractAccepted);
+    EXPECT_EQ(app->campaign.activeContract, offer);
+    EXPECT_EQ(app->campaign.contractBalance, (ContractBalance{75000, 175}));
+    EXPECT_EQ(app->campaign.wealth, kContractWealthCap);
+    EXPECT_EQ(app->campaign.contractProgress.pending, 1);
     EXPECT_EQ(app->cursors.selectedOffer, 0u);
     EXPECT_EQ(app->cursors.mainMenuCursor, 2u);
     EXPECT_EQ(app->screen, ScreenId::ContractAcceptedMessage);
@@ -216,7 +216,7 @@ TEST_F(CampaignFlowTest, AcceptingPaysTheAdvanceAndKeepsTheRest) {
     // A second acceptance while one runs changes nothing.
     app->cursors.selectedOffer = 0;
     app->acceptContract();
-    EXPECT_EQ(app->activeContract, offer);
+    EXPECT_EQ(app->campaign.activeContract, offer);
 }
 
 }  // namespace

@@ -26,43 +26,43 @@ TEST_F(CampaignAppTest, SeedingSetsBothWordsAndForgetsTheMissingParts) {
         std::uint16_t word1;
     };
     for (const Case& c : {Case{0, 0x0615, 0x1988}, Case{65538, 0x0614, 0x198A}}) {
-        app->repairAvailability[3][4] = 1;
+        app->campaign.repairAvailability[3][4] = 1;
         app->seedCampaignRng(c.seed);
         EXPECT_EQ(app->campaignRng.word0, c.word0) << c.seed;
         EXPECT_EQ(app->campaignRng.word1, c.word1) << c.seed;
-        EXPECT_EQ(app->repairAvailability[3][4], 0);
+        EXPECT_EQ(app->campaign.repairAvailability[3][4], 0);
     }
 }
 
 TEST_F(CampaignAppTest, ResetsLeaveTheCommanderAloneWithZeroLanceSlots) {
-    app->contractProgress.killedFlags[1] = 1;
-    app->contractProgress.pending = 1;
-    app->reputationCounter = 40;
-    app->reputationRating = 3;
-    app->houseStanding.positive[2] = 5;
-    app->houseStanding.negative[2] = 1;
-    app->houseStanding.attitude[2] = 4;
-    app->pilots[1].engaged = true;
-    app->mechs.push_back(makeMechFromChassis(7, 1));
+    app->campaign.contractProgress.killedFlags[1] = 1;
+    app->campaign.contractProgress.pending = 1;
+    app->campaign.reputationCounter = 40;
+    app->campaign.reputationRating = 3;
+    app->campaign.houseStanding.positive[2] = 5;
+    app->campaign.houseStanding.negative[2] = 1;
+    app->campaign.houseStanding.attitude[2] = 4;
+    app->campaign.pilots[1].engaged = true;
+    app->campaign.mechs.push_back(makeMechFromChassis(7, 1));
     app->cursors.crewSlotCursor = 1;
 
     app->resetCampaignStanding();
     app->resetStartingRoster();
 
     // Unlike a fresh record, whose lance slots mean "none".
-    EXPECT_EQ(app->contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(app->contractProgress.pending, 0);
-    EXPECT_EQ(app->contractProgress.killedFlags[1], 0);
-    EXPECT_EQ(app->reputationCounter, 0);
-    EXPECT_EQ(app->reputationRating, 0);
-    EXPECT_EQ(app->houseStanding.attitude[2], 0);
-    EXPECT_EQ(app->houseStanding.positive[2], 0);
-    EXPECT_TRUE(app->pilots[0].engaged);
-    EXPECT_EQ(app->pilots[0].name, kCommanderName);
-    EXPECT_FALSE(app->pilots[1].engaged);
-    ASSERT_EQ(app->mechs.size(), 1u);
-    EXPECT_EQ(app->mechs[0].chassisType, 2u);
-    EXPECT_EQ(app->mechs[0].pilotSlot, 0);
+    EXPECT_EQ(app->campaign.contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(app->campaign.contractProgress.pending, 0);
+    EXPECT_EQ(app->campaign.contractProgress.killedFlags[1], 0);
+    EXPECT_EQ(app->campaign.reputationCounter, 0);
+    EXPECT_EQ(app->campaign.reputationRating, 0);
+    EXPECT_EQ(app->campaign.houseStanding.attitude[2], 0);
+    EXPECT_EQ(app->campaign.houseStanding.positive[2], 0);
+    EXPECT_TRUE(app->campaign.pilots[0].engaged);
+    EXPECT_EQ(app->campaign.pilots[0].name, kCommanderName);
+    EXPECT_FALSE(app->campaign.pilots[1].engaged);
+    ASSERT_EQ(app->campaign.mechs.size(), 1u);
+    EXPECT_EQ(app->campaign.mechs[0].chassisType, 2u);
+    EXPECT_EQ(app->campaign.mechs[0].pilotSlot, 0);
     EXPECT_EQ(app->cursors.crewMode, 0u);
     EXPECT_EQ(app->cursors.crewSlotCursor, 4u);
     EXPECT_EQ(app->cursors.crewMechChoice, 0u);
@@ -78,55 +78,55 @@ TEST_F(CampaignFlowTest, NewCampaignTakesTheStartBlockAndDrawsInItsOrder) {
     app->resetStartingRoster();
     CampaignRng rng = app->campaignRng;
     app->screenNotice = u"old notice";
-    app->repairAvailability[1][1] = 1;
+    app->campaign.repairAvailability[1][1] = 1;
     app->unpaidCrewNotice = 2;
     app->startNewCampaign();
 
     const NewCampaignLayout layout = defaultNewCampaign();
-    EXPECT_EQ(app->date.year, 3027);
-    EXPECT_EQ(app->date.month, 5);
-    EXPECT_EQ(app->date.halfDay, 23);
-    EXPECT_EQ(app->date.weekCounter, 0);
-    EXPECT_EQ(app->date.dayOfMonth, 1);
-    EXPECT_EQ(app->crewSaveMirror.rows[4][2], 7 + 4 * 4 + 2);
-    EXPECT_EQ(app->crewSaveMirror.word28, 0x1234);
+    EXPECT_EQ(app->campaign.date.year, 3027);
+    EXPECT_EQ(app->campaign.date.month, 5);
+    EXPECT_EQ(app->campaign.date.halfDay, 23);
+    EXPECT_EQ(app->campaign.date.weekCounter, 0);
+    EXPECT_EQ(app->campaign.date.dayOfMonth, 1);
+    EXPECT_EQ(app->campaign.crewSaveMirror.rows[4][2], 7 + 4 * 4 + 2);
+    EXPECT_EQ(app->campaign.crewSaveMirror.word28, 0x1234);
     EXPECT_EQ(app->unpaidCrewNotice, 0);
 
     const std::int32_t start = app->planetIndexById(layout.startPlanets[rng.next(7)]);
     ASSERT_GE(start, 0);
-    EXPECT_EQ(app->currentPlanet, start);
-    EXPECT_EQ(app->travelDestination, start);
+    EXPECT_EQ(app->campaign.currentPlanet, start);
+    EXPECT_EQ(app->campaign.travelDestination, start);
     EXPECT_EQ(app->cursors.starmapPlanetCursor, start);
     const PlanetRecord& planet = app->planets[static_cast<std::size_t>(start)];
-    EXPECT_EQ(app->startPlanetName, planet.name);
-    EXPECT_EQ(app->planetServiceFactor, planet.tier * 18 + rng.next(7));
-    EXPECT_EQ(app->housePriceFactor,
+    EXPECT_EQ(app->campaign.startPlanetName, planet.name);
+    EXPECT_EQ(app->campaign.planetServiceFactor, planet.tier * 18 + rng.next(7));
+    EXPECT_EQ(app->campaign.housePriceFactor,
               layout.housePriceBytes[std::min<std::uint8_t>(planet.house, 4)] + rng.next(2));
 
-    EXPECT_EQ(app->storyPlanetIds[0], planet.id);
+    EXPECT_EQ(app->campaign.storyPlanetIds[0], planet.id);
     const std::size_t listStart[] = {0, 3, 7, 10, 14};
     for (std::size_t location = 1; location <= 5; ++location) {
         const std::uint8_t id = layout.storyLocationLists[listStart[location - 1] +
                                                           rng.next(kStoryLocationDrawBounds[location - 1])];
-        EXPECT_EQ(app->storyPlanetIds[location], id) << location;
-        EXPECT_EQ(app->storyLocationNames[location],
+        EXPECT_EQ(app->campaign.storyPlanetIds[location], id) << location;
+        EXPECT_EQ(app->campaign.storyLocationNames[location],
                   widenBytes(app->planets[static_cast<std::size_t>(app->planetIndexById(id))].name));
     }
 
     const std::int32_t tier = app->currentPlanetTier();
     const MarketStock stock = generateMarketStock(app->marketTables, tier, rng, initMarketStock());
-    ASSERT_TRUE(app->marketStock);
+    ASSERT_TRUE(app->campaign.marketStock);
     for (std::size_t slot = 0; slot < stock.slots.size(); ++slot)
-        EXPECT_EQ(app->marketStock->slots[slot].record, stock.slots[slot].record) << slot;
-    EXPECT_EQ(app->marketStock->stampA, stock.stampA);
+        EXPECT_EQ(app->campaign.marketStock->slots[slot].record, stock.slots[slot].record) << slot;
+    EXPECT_EQ(app->campaign.marketStock->stampA, stock.stampA);
 
     RecruitPool pool = app->recruitPoolFromCatalog();
     pool.board = {};
     bool guard = false;
-    EXPECT_EQ(app->recruitBoard, generateRecruitBoard(pool, tier, 0, {}, rng, guard));
+    EXPECT_EQ(app->campaign.recruitBoard, generateRecruitBoard(pool, tier, 0, {}, rng, guard));
 
     const std::uint64_t wealth = (std::uint64_t{rng.next(255)} + 1000) * 1000;
-    EXPECT_EQ(app->wealth, wealth);
+    EXPECT_EQ(app->campaign.wealth, wealth);
     EXPECT_EQ(wealth % 1000, 0u);
 
     MarketSlot used;
@@ -134,24 +134,25 @@ TEST_F(CampaignFlowTest, NewCampaignTakesTheStartBlockAndDrawsInItsOrder) {
     std::array<std::int32_t, kMechAmmunitionKinds> ammunition{};
     for (std::size_t j = 0; j < app->marketTables.ammoKindCount[2]; ++j)
         ammunition[used.ammoKinds[j]] = used.ammoCounts[j];
-    ASSERT_EQ(app->mechs.size(), 1u);
-    EXPECT_EQ(app->mechs[0].ammunition, ammunition);
-    EXPECT_EQ(gamMechRecordOf(app->mechs[0]), used.record);
-    EXPECT_FALSE(app->mechs[0].detailedState);
+    ASSERT_EQ(app->campaign.mechs.size(), 1u);
+    EXPECT_EQ(app->campaign.mechs[0].ammunition, ammunition);
+    EXPECT_EQ(gamMechRecordOf(app->campaign.mechs[0]), used.record);
+    EXPECT_FALSE(app->campaign.mechs[0].detailedState);
 
     ContractBoardContext context;
     context.employerHouse = static_cast<std::uint8_t>(app->currentPlanetHouse());
-    context.date = app->date;
+    context.date = app->campaign.date;
     const ContractGeneration board = generateContractOffers(
-        readContractTables(app->mainImage), contractGenerationRequest(context, app->mechs, app->pilots), rng);
-    EXPECT_EQ(app->contractOffers.size(), board.offers.size());
+        readContractTables(app->mainImage),
+        contractGenerationRequest(context, app->campaign.mechs, app->campaign.pilots), rng);
+    EXPECT_EQ(app->campaign.contractOffers.size(), board.offers.size());
     EXPECT_EQ(app->campaignRng, rng);
 
-    EXPECT_EQ(app->visitCounter, 1);
+    EXPECT_EQ(app->campaign.visitCounter, 1);
     EXPECT_EQ(app->visitKey, 1);
-    EXPECT_EQ(app->contractVisits.visitKey, 1);
+    EXPECT_EQ(app->campaign.contractVisits.visitKey, 1);
     EXPECT_TRUE(app->screenNotice.empty());
-    EXPECT_EQ(app->repairAvailability[1][1], 0);
+    EXPECT_EQ(app->campaign.repairAvailability[1][1], 0);
 }
 
 TEST_F(CampaignFlowTest, StartPlanetFallsBackWithoutADrawAndRepeatsWithOne) {
@@ -188,7 +189,7 @@ TEST_F(CampaignFlowTest, NewCampaignFailsOnAShortImageOrAnUnknownStoryPlanet) {
 
     // The current planet must lie in the catalog for the story locations.
     loadData();
-    app->currentPlanet = 145;
+    app->campaign.currentPlanet = 145;
     EXPECT_THROW(app->chooseStoryLocations(), std::out_of_range);
 }
 

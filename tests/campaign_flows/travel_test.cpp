@@ -20,7 +20,7 @@ PlanetRecord planet(std::uint16_t id, std::uint8_t code, std::uint8_t house, std
 
 TEST_F(CampaignAppTest, WithoutPlanetsEveryQuestionHasItsFixedAnswer) {
     app->planets.clear();
-    app->currentPlanet = 7;
+    app->campaign.currentPlanet = 7;
     EXPECT_EQ(app->currentPlanetHouse(), 0);
     EXPECT_EQ(app->currentPlanetTier(), 1);
     EXPECT_EQ(app->currentPlanetClimate(), 0);
@@ -44,13 +44,13 @@ TEST_F(CampaignAppTest, StoredIndicesAreReadClampedAndPlanetsAnswerFromTheirReco
                           {1, 4, 1, 2, false, "BETA"},  // house 7 reads as 4
                           {200, 2, 2, 4, false, "GAMMA"}};
     for (const Case& c : cases) {
-        app->currentPlanet = c.stored;
+        app->campaign.currentPlanet = c.stored;
         EXPECT_EQ(app->currentPlanetHouse(), c.house) << c.stored;
         EXPECT_EQ(app->currentPlanetClimate(), c.climate) << c.stored;
         EXPECT_EQ(app->currentPlanetTier(), c.tier) << c.stored;
         EXPECT_EQ(app->currentPlanetFlag(), c.flag) << c.stored;
         EXPECT_TRUE(app->isCurrentPlanetNamed(c.name)) << c.stored;
-        EXPECT_EQ(app->currentPlanet, c.stored);
+        EXPECT_EQ(app->campaign.currentPlanet, c.stored);
     }
     app->planets[2].serviceFlag = 1;
     EXPECT_TRUE(app->currentPlanetFlag());
@@ -95,38 +95,38 @@ class TravelTest : public CampaignFlowTest {
         app->planets[1].mapX = 37;
         app->planets[1].durationByte = 4;
         ASSERT_EQ(travelDays(app->mainImage, app->planets[0], app->planets[1]), 3);
-        app->currentPlanet = 0;
+        app->campaign.currentPlanet = 0;
         app->cursors.starmapPlanetCursor = 1;
     }
 };
 
 TEST_F(TravelTest, PlanningGivesTheTimeCostAndLogLine) {
-    app->mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(3, -1), makeMechFromChassis(4, -1)};
+    app->campaign.mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(3, -1), makeMechFromChassis(4, -1)};
     app->planTravel();
-    EXPECT_EQ(app->travelDestination, 1);
-    EXPECT_EQ(app->plannedTravelTime, 40);  // (2 + 4 + 21) x 2 - 14 half-days
-    EXPECT_EQ(app->plannedTravelCost, 285000u);
+    EXPECT_EQ(app->campaign.travelDestination, 1);
+    EXPECT_EQ(app->campaign.plannedTravelTime, 40);  // (2 + 4 + 21) x 2 - 14 half-days
+    EXPECT_EQ(app->campaign.plannedTravelCost, 285000u);
     EXPECT_EQ(app->screen, ScreenId::TravelRoutePreview);
     EXPECT_TRUE(
         testsupport::loggedLine(*app, u"Travel planned: PLANET 1 -> PLANET 2, days=40, cost=285,000"));
 
     // Without walkers two engaged pilots pay 2,500 a day each.
-    app->mechs.clear();
-    app->pilots[1].engaged = true;
+    app->campaign.mechs.clear();
+    app->campaign.pilots[1].engaged = true;
     app->planTravel();
-    EXPECT_EQ(app->plannedTravelCost, 15000u);
+    EXPECT_EQ(app->campaign.plannedTravelCost, 15000u);
 }
 
 TEST_F(TravelTest, PlanningTheCurrentPlanetChangesNothing) {
-    app->travelDestination = 1;
-    app->plannedTravelCost = 5;
-    app->plannedTravelTime = 6;
+    app->campaign.travelDestination = 1;
+    app->campaign.plannedTravelCost = 5;
+    app->campaign.plannedTravelTime = 6;
     app->cursors.starmapPlanetCursor = -3;  // read as planet 0, the current one
     app->setScreen(ScreenId::Starmap, true);
     app->planTravel();
-    EXPECT_EQ(app->travelDestination, 1);
-    EXPECT_EQ(app->plannedTravelCost, 5u);
-    EXPECT_EQ(app->plannedTravelTime, 6);
+    EXPECT_EQ(app->campaign.travelDestination, 1);
+    EXPECT_EQ(app->campaign.plannedTravelCost, 5u);
+    EXPECT_EQ(app->campaign.plannedTravelTime, 6);
     EXPECT_EQ(app->screen, ScreenId::Starmap);
 }
 
@@ -139,27 +139,27 @@ TEST_F(TravelTest, CompletingMovesTheUnitChargesTheCostAndCountsTheVisit) {
     };
     for (const Case& c : {Case{100000, 285000, 0, u"0"}, Case{285000, 285000, 0, u"0"},
                           Case{300000, 285000, 15000, u"15,000"}}) {
-        app->currentPlanet = 0;
-        app->travelDestination = 1;
-        app->visitCounter = 4;
-        app->contractVisits.setVisitKey(4);
-        app->contractVisits.completed = {2};
-        app->date = CampaignDate{3025, 1, 50, 0, 26};
-        app->wealth = c.wealth;
-        app->plannedTravelCost = c.cost;
-        app->plannedTravelTime = 40;
+        app->campaign.currentPlanet = 0;
+        app->campaign.travelDestination = 1;
+        app->campaign.visitCounter = 4;
+        app->campaign.contractVisits.setVisitKey(4);
+        app->campaign.contractVisits.completed = {2};
+        app->campaign.date = CampaignDate{3025, 1, 50, 0, 26};
+        app->campaign.wealth = c.wealth;
+        app->campaign.plannedTravelCost = c.cost;
+        app->campaign.plannedTravelTime = 40;
 
         app->completeTravel();
-        EXPECT_EQ(app->wealth, c.left);
-        EXPECT_EQ(app->currentPlanet, 1);
+        EXPECT_EQ(app->campaign.wealth, c.left);
+        EXPECT_EQ(app->campaign.currentPlanet, 1);
         EXPECT_EQ(app->cursors.starmapPlanetCursor, 1);
-        EXPECT_EQ(app->visitCounter, 5);
+        EXPECT_EQ(app->campaign.visitCounter, 5);
         EXPECT_EQ(app->visitKey, 5);
-        EXPECT_TRUE(app->contractVisits.completed.empty());
-        EXPECT_EQ(app->date.month, 2);
-        EXPECT_EQ(app->date.halfDay, 30);
-        EXPECT_EQ(app->plannedTravelCost, 0u);
-        EXPECT_EQ(app->plannedTravelTime, 0);
+        EXPECT_TRUE(app->campaign.contractVisits.completed.empty());
+        EXPECT_EQ(app->campaign.date.month, 2);
+        EXPECT_EQ(app->campaign.date.halfDay, 30);
+        EXPECT_EQ(app->campaign.plannedTravelCost, 0u);
+        EXPECT_EQ(app->campaign.plannedTravelTime, 0);
         EXPECT_TRUE(testsupport::loggedLine(*app, u"Travel completed. Planet: PLANET 2, wealth=" +
                                                       WideString(c.shown) + u", date=MARCH, 3025"))
             << c.wealth;

@@ -214,9 +214,9 @@ TEST(MissionSequenceStages, TwoStageMissionRebuildsItsRosterFromTheFinalSnapshot
     host.exeDir = folder.path();
     host.curDir = folder.path();
     App app(host, folder / "Original");
-    app.missionSequence.kind = kSequenceContract;
-    app.missionSequence.stageCount = 2;
-    app.missionSequence.stageCatalogIds = {3, 4, 0};
+    app.battle.missionSequence.kind = kSequenceContract;
+    app.battle.missionSequence.stageCount = 2;
+    app.battle.missionSequence.stageCatalogIds = {3, 4, 0};
 
     BattleLaunchConfig first = stageLaunch();
     app.applyExplicitLaunchRoster(first);  // the first stage keeps the lance it was built with
@@ -229,8 +229,8 @@ TEST(MissionSequenceStages, TwoStageMissionRebuildsItsRosterFromTheFinalSnapshot
     finalSnapshot.combatants[2].damageState.internal[5].current = 0;
 
     app.rebuildExplicitLaunchRoster(finalSnapshot);
-    ASSERT_EQ(app.missionSequence.explicitLaunchRoster.size(), 3u);
-    app.missionSequence.stageIndex = 1;
+    ASSERT_EQ(app.battle.missionSequence.explicitLaunchRoster.size(), 3u);
+    app.battle.missionSequence.stageIndex = 1;
 
     // The builder of stage two: mission 4 on its own row of synthetic scenario 6.
     testsupport::writeSyntheticTerrain(folder.path());

@@ -148,42 +148,42 @@ TEST_F(ResourceLoad, EveryPictureComesFromItsOffsetAndPhase) {
 
 TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     app->statusLine = u"old";
-    app->messagePages.push_back({});
-    app->messagePageIndex = 2;
+    app->campaign.messagePages.push_back({});
+    app->campaign.messagePageIndex = 2;
     app->returnScreen = ScreenId::Title;
-    app->storyFlags[7] = 1;
-    app->contractOffers.push_back({});
-    app->contractAccepted = true;
-    app->marketStock = initMarketStock();
-    app->recruitBoard[0] = 4;
-    app->pilots[2].engaged = true;
-    app->mechs.push_back(app->mechs.front());
-    app->houseStanding.positive[1] = 5;
-    app->houseStanding.attitude[1] = 5;
-    app->reputationCounter = 9;
-    app->lanceEntries.resize(2);
-    app->pendingLaunch.emplace();
+    app->campaign.storyFlags[7] = 1;
+    app->campaign.contractOffers.push_back({});
+    app->campaign.contractAccepted = true;
+    app->campaign.marketStock = initMarketStock();
+    app->campaign.recruitBoard[0] = 4;
+    app->campaign.pilots[2].engaged = true;
+    app->campaign.mechs.push_back(app->campaign.mechs.front());
+    app->campaign.houseStanding.positive[1] = 5;
+    app->campaign.houseStanding.attitude[1] = 5;
+    app->campaign.reputationCounter = 9;
+    app->battle.lance.resize(2);
+    app->battle.pendingLaunch.emplace();
     app->lastContractPayment = 5000;
     remove("QZ_MAIN.EXE");
     app->loadGameResources();
     EXPECT_EQ(app->statusLine, failure("unable to open file"));
-    EXPECT_TRUE(app->messagePages.empty());
-    EXPECT_EQ(app->messagePageIndex, 0u);
+    EXPECT_TRUE(app->campaign.messagePages.empty());
+    EXPECT_EQ(app->campaign.messagePageIndex, 0u);
     EXPECT_EQ(app->returnScreen, ScreenId::MainMenu);
-    EXPECT_EQ(app->storyFlags[7], 0);
-    EXPECT_TRUE(app->contractOffers.empty());
-    EXPECT_FALSE(app->contractAccepted);
-    EXPECT_FALSE(app->marketStock.has_value());
-    EXPECT_EQ(app->recruitBoard[0], 0);
-    EXPECT_FALSE(app->pilots[2].engaged);
-    EXPECT_EQ(app->mechs.size(), 1u);
-    EXPECT_EQ(app->houseStanding.attitude[1], 0);
-    EXPECT_EQ(app->reputationCounter, 0);
-    EXPECT_TRUE(app->lanceEntries.empty());
-    EXPECT_FALSE(app->pendingLaunch.has_value());
+    EXPECT_EQ(app->campaign.storyFlags[7], 0);
+    EXPECT_TRUE(app->campaign.contractOffers.empty());
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_FALSE(app->campaign.marketStock.has_value());
+    EXPECT_EQ(app->campaign.recruitBoard[0], 0);
+    EXPECT_FALSE(app->campaign.pilots[2].engaged);
+    EXPECT_EQ(app->campaign.mechs.size(), 1u);
+    EXPECT_EQ(app->campaign.houseStanding.attitude[1], 0);
+    EXPECT_EQ(app->campaign.reputationCounter, 0);
+    EXPECT_TRUE(app->battle.lance.empty());
+    EXPECT_FALSE(app->battle.pendingLaunch.has_value());
     EXPECT_EQ(app->lastContractPayment, 0u);
     // Unlike a fresh record's, the lance slots of the reset standing are 0.
-    EXPECT_EQ(app->contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(app->campaign.contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
 }
 
 // What each step leaves when a later one fails: the members of earlier steps are loaded.
@@ -200,7 +200,7 @@ void expectReached(const App& app, const Reached& r, const std::string& what) {
     EXPECT_EQ(app.font8x8b.glyphCount != 0, r.fonts8) << what;
     EXPECT_EQ(!app.endgameLines.empty(), r.texts) << what;
     EXPECT_EQ(!app.planets.empty(), r.catalogs) << what;
-    EXPECT_EQ(!app.pilotCandidates.empty(), r.catalogs) << what;
+    EXPECT_EQ(!app.campaign.pilotCandidates.empty(), r.catalogs) << what;
     EXPECT_TRUE(app.houseEmblems.pictures.empty()) << what;
 }
 

@@ -46,28 +46,28 @@ TEST_F(GamEncoderTest, BytesTheEngineDoesNotModelKeepTheBase) {
 }
 
 TEST_F(GamEncoderTest, CampaignFieldsWithTheirClamps) {
-    app->currentPlanet = 500;  // read as the last planet
+    app->campaign.currentPlanet = 500;  // read as the last planet
     const PlanetRecord& planet = app->planets.back();
-    app->planetServiceFactor = 61;
-    app->housePriceFactor = 0x1234;
-    app->date.halfDay = 300;
-    app->date.month = 14;
-    app->date.year = 70000;
-    app->date.weekCounter = -2;
-    app->wealth = 0x1'0000'0005ull;
-    app->houseStanding.attitude = {40000, -40000, 7, -7, 0};
-    app->houseStanding.positive = {1, 2, 3, 4, 5};
-    app->houseStanding.negative = {-1, -2, -3, -4, -5};
-    app->reputationCounter = 513;
-    app->reputationRating = 2;
-    app->ammoInHold = {-5, 70000, 3, 4, 5, 6};
-    app->soundEnabled = false;
-    app->storyFlags[0] = 1;
-    app->storyFlags[139] = 1;
-    app->storyFlags[140] = 1;  // not saved
-    app->gamByte1805 = 7;
-    app->finalBattleWon = 1;
-    app->storyPlanetIds = {11, 12, 13, 14, 15, 16};
+    app->campaign.planetServiceFactor = 61;
+    app->campaign.housePriceFactor = 0x1234;
+    app->campaign.date.halfDay = 300;
+    app->campaign.date.month = 14;
+    app->campaign.date.year = 70000;
+    app->campaign.date.weekCounter = -2;
+    app->campaign.wealth = 0x1'0000'0005ull;
+    app->campaign.houseStanding.attitude = {40000, -40000, 7, -7, 0};
+    app->campaign.houseStanding.positive = {1, 2, 3, 4, 5};
+    app->campaign.houseStanding.negative = {-1, -2, -3, -4, -5};
+    app->campaign.reputationCounter = 513;
+    app->campaign.reputationRating = 2;
+    app->campaign.ammoInHold = {-5, 70000, 3, 4, 5, 6};
+    app->campaign.soundEnabled = false;
+    app->campaign.storyFlags[0] = 1;
+    app->campaign.storyFlags[139] = 1;
+    app->campaign.storyFlags[140] = 1;  // not saved
+    app->campaign.gamByte1805 = 7;
+    app->campaign.finalBattleWon = 1;
+    app->campaign.storyPlanetIds = {11, 12, 13, 14, 15, 16};
     const GamImage image = encoded(patternBase());
 
     EXPECT_EQ(image[33], planet.code - 1);
@@ -104,7 +104,7 @@ TEST_F(GamEncoderTest, CampaignFieldsWithTheirClamps) {
 TEST_F(GamEncoderTest, TheSavedContractIsWrittenOnlyWhileEngaged) {
     EXPECT_EQ(encoded(patternBase())[1], 0xA5);
     EXPECT_EQ(wordAt(encoded(patternBase()), 1458), 0xA5A5);
-    app->savedContract = SavedContractRecord{{1, 2, 3, 4, 5, 6, 7, 8}, 300, 20, 30, 240, 6};
+    app->campaign.savedContract = SavedContractRecord{{1, 2, 3, 4, 5, 6, 7, 8}, 300, 20, 30, 240, 6};
     const GamImage image = encoded(patternBase());
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 1, image.begin() + 9),
               (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -112,30 +112,30 @@ TEST_F(GamEncoderTest, TheSavedContractIsWrittenOnlyWhileEngaged) {
     EXPECT_EQ(wordAt(image, 1464), 240);
     EXPECT_EQ(wordAt(image, 1803), 6);
     const SavedContractRecord read = readGamContractRecord(image);
-    EXPECT_EQ(read.gamBytes, app->savedContract->gamBytes);
+    EXPECT_EQ(read.gamBytes, app->campaign.savedContract->gamBytes);
     EXPECT_EQ(read.advancePercent, 30);
     EXPECT_EQ(read.salvagePercent, 20);
     EXPECT_EQ(read.targetClass, 6);
 }
 
 TEST_F(GamEncoderTest, WalkerSlots) {
-    app->mechs.clear();
+    app->campaign.mechs.clear();
     for (std::size_t i = 0; i < 13; ++i)
-        app->mechs.push_back(makeMechFromChassis(i % 10, -1));
-    app->mechs[1].chassisType = 12;  // not a chassis type: saved as 2
-    app->mechs[4].armorLevels[7] = 2;
+        app->campaign.mechs.push_back(makeMechFromChassis(i % 10, -1));
+    app->campaign.mechs[1].chassisType = 12;  // not a chassis type: saved as 2
+    app->campaign.mechs[4].armorLevels[7] = 2;
     const GamImage image = encoded(patternBase());
     EXPECT_EQ(wordAt(image, 232), 12);
     EXPECT_EQ(wordAt(image, 234 + 2), 2);
     EXPECT_EQ(wordAt(image, 234 + 2 * 4), 4);
-    const GamMechRecord expected = gamMechRecordOf(app->mechs[4]);
+    const GamMechRecord expected = gamMechRecordOf(app->campaign.mechs[4]);
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 258 + 29 * 4, image.begin() + 258 + 29 * 5),
               std::vector<std::uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(image[258 + 29 * 4 + 27], 2);  // walker armour 7 is section 8, record byte 27
 }
 
 TEST_F(GamEncoderTest, SlotsPastTheWalkersAreClearedUnlessAlreadyEmpty) {
-    app->mechs = {makeMechFromChassis(3, 0)};
+    app->campaign.mechs = {makeMechFromChassis(3, 0)};
     GamImage base = patternBase();
     base[234 + 2 * 5] = base[234 + 2 * 5 + 1] = 0xFF;  // slot 5 already empty
     const GamImage image = encoded(base);
@@ -155,17 +155,17 @@ TEST_F(GamEncoderTest, SlotsPastTheWalkersAreClearedUnlessAlreadyEmpty) {
 }
 
 TEST_F(GamEncoderTest, CrewRule) {
-    app->crewSaveMirror.rows[0] = {101, 102, 103, 104};
-    app->crewSaveMirror.rows[4] = {41, 42, 43, 44};
-    app->crewSaveMirror.rows[6] = {61, 62, 63, 64};
-    app->crewSaveMirror.word28 = 280;
-    app->crewSaveMirror.unpaidWages = 290;
-    app->pilots[0].gunneryWord = u"GOOD";
-    app->pilots[0].pilotingWord = u"EXCELLENT";
-    app->pilots[0].experience = 0x1234;
-    app->pilots[2].engaged = true;  // slot 1 empty: the count is 2 and slot 2 is not written
-    app->pilots[2].recruitIndex = 9;
-    app->mechs = {makeMechFromChassis(3, 2), makeMechFromChassis(2, 0)};
+    app->campaign.crewSaveMirror.rows[0] = {101, 102, 103, 104};
+    app->campaign.crewSaveMirror.rows[4] = {41, 42, 43, 44};
+    app->campaign.crewSaveMirror.rows[6] = {61, 62, 63, 64};
+    app->campaign.crewSaveMirror.word28 = 280;
+    app->campaign.crewSaveMirror.unpaidWages = 290;
+    app->campaign.pilots[0].gunneryWord = u"GOOD";
+    app->campaign.pilots[0].pilotingWord = u"EXCELLENT";
+    app->campaign.pilots[0].experience = 0x1234;
+    app->campaign.pilots[2].engaged = true;  // slot 1 empty: the count is 2 and slot 2 is not written
+    app->campaign.pilots[2].recruitIndex = 9;
+    app->campaign.mechs = {makeMechFromChassis(3, 2), makeMechFromChassis(2, 0)};
     const GamImage image = encoded(patternBase());
     EXPECT_EQ(wordAt(image, 109), 2);
     EXPECT_EQ(wordAt(image, 1810), 0x1234);
@@ -187,7 +187,7 @@ TEST_F(GamEncoderTest, WageClassesAndPortraitsOfHiredCrew) {
     EXPECT_EQ(wageClassOfWage(401), 1);
     EXPECT_EQ(wageClassOfWage(1000), 2);
     EXPECT_EQ(wageClassOfWage(1001), 3);
-    PilotRecord& pilot = app->pilots[1];
+    PilotRecord& pilot = app->campaign.pilots[1];
     pilot.engaged = true;
     pilot.wage = 600;
     pilot.portrait = 0x10007;
@@ -207,11 +207,11 @@ TEST_F(GamEncoderTest, WageClassesAndPortraitsOfHiredCrew) {
 TEST_F(GamEncoderTest, BlocksFromTheBoardTheMarketAndTheCatalog) {
     ContractGeneration generated{kContractOffersMade, 50, {offerOf(3, 20), offerOf(21, 40)}};
     app->storeContractBoard(tables, generated);
-    app->contractOffers[1].pay = 999;  // a negotiated term is not saved
-    app->contractOffers[1].termsChanged = true;
-    app->pilotCandidates[7].experience = 300;
-    app->pilotCandidates[7].hired = 1;
-    app->recruitBoard = {3, 9, 0, 0, 0, 0, 0, 0};
+    app->campaign.contractOffers[1].pay = 999;  // a negotiated term is not saved
+    app->campaign.contractOffers[1].termsChanged = true;
+    app->campaign.pilotCandidates[7].experience = 300;
+    app->campaign.pilotCandidates[7].hired = 1;
+    app->campaign.recruitBoard = {3, 9, 0, 0, 0, 0, 0, 0};
     const GamImage image = encoded(testsupport::GamWriter().bytes());
     const ContractGeneration board = readGamContractOffers(image, tables);
     EXPECT_EQ(board.dateByte, 50);
@@ -221,13 +221,13 @@ TEST_F(GamEncoderTest, BlocksFromTheBoardTheMarketAndTheCatalog) {
     const RecruitPool pool = readGamRecruitPool(image);
     EXPECT_EQ(pool.entries[7].experience, 255);
     EXPECT_EQ(pool.entries[7].hired, 1);
-    EXPECT_EQ(pool.entries[7].gunnery, app->pilotCandidates[7].gunnery);
-    EXPECT_EQ(pool.board, app->recruitBoard);
+    EXPECT_EQ(pool.entries[7].gunnery, app->campaign.pilotCandidates[7].gunnery);
+    EXPECT_EQ(pool.board, app->campaign.recruitBoard);
 }
 
 TEST_F(GamEncoderTest, AnOfferOfAnUnknownMissionCannotBeSaved) {
     app->storeContractBoard(tables, ContractGeneration{kContractOffersMade, 0, {offerOf(3, 20)}});
-    app->contractOffers[0].missionType = 200;
+    app->campaign.contractOffers[0].missionType = 200;
     GamImage image = testsupport::GamWriter().bytes();
     EXPECT_THROW(encodeGamImage(*app, image), std::runtime_error);
     EXPECT_FALSE(app->saveCampaign(savePath("BAD.GAM")));

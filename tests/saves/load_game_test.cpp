@@ -36,17 +36,14 @@ class LoadGameTest : public SaveAppTest {
     void load(const std::string& name) { app->loadGame(savePath(name)); }
 };
 
-// The state a refused load must leave exactly as it was.
-struct CampaignMarks {
-    std::uint64_t wealth;
-    std::size_t mechCount;
-    std::int32_t halfDay;
-    WideString commanderGunnery;
-    std::uint16_t board0;
-    bool operator==(const CampaignMarks&) const = default;
+// What a refused load must leave exactly as it was: the campaign and the screens' cursors, whole.
+struct LoadState {
+    Campaign campaign;
+    ScreenCursors cursors;
+    bool operator==(const LoadState&) const = default;
 };
-CampaignMarks marksOf(const App& app) {
-    return {app.wealth, app.mechs.size(), app.date.halfDay, app.pilots[0].gunneryWord, app.recruitBoard[0]};
+LoadState stateOf(const App& app) {
+    return {app.campaign, app.cursors};
 }
 
 TEST_F(LoadGameTest, ASyntheticSaveBecomesTheCampaign) {
@@ -73,39 +70,40 @@ TEST_F(LoadGameTest, ASyntheticSaveBecomesTheCampaign) {
     load("CAMP1.GAM");
 
     EXPECT_EQ(app->statusLine, u"");
-    ASSERT_EQ(app->mechs.size(), 2u);
-    EXPECT_EQ(app->mechs[0].chassisType, 2u);
-    EXPECT_EQ(app->mechs[1].chassisType, 4u);
-    EXPECT_EQ(app->mechs[0].ammunition[3], 5);
-    EXPECT_EQ(app->mechs[1].systemLevels[0], 1);
-    EXPECT_EQ(app->mechs[1].conditionPercent, 0);
-    EXPECT_EQ(app->mechs[0].pilotSlot, 0);  // the commander's saved slot 0
-    EXPECT_EQ(app->mechs[1].pilotSlot, 1);  // saved slot 2 is now walker 1
-    EXPECT_TRUE(app->pilots[2].engaged);    // names saved slot 1, which held no walker
-    EXPECT_EQ(app->pilots[1].name, app->pilotCandidates[6].name);
-    EXPECT_EQ(app->pilots[1].gunneryWord, u"EXCELLENT");
-    EXPECT_EQ(app->pilots[1].wage, 1000);
-    EXPECT_EQ(app->pilots[1].portrait, 13);
-    EXPECT_EQ(app->pilots[0].gunneryWord, u"GOOD");
-    EXPECT_EQ(app->date.halfDay, 59);
-    EXPECT_EQ(app->date.dayOfMonth, 30);
-    EXPECT_EQ(app->date.month, 11);
-    EXPECT_EQ(app->date.year, 3030);
-    EXPECT_EQ(app->reputationRating, 3);
-    EXPECT_EQ(app->wealth, 5000u);
-    EXPECT_EQ(app->planetServiceFactor, 55);
-    EXPECT_EQ(app->housePriceFactor, 77);
-    EXPECT_FALSE(app->soundEnabled);
-    EXPECT_EQ(app->gamByte1805, 2);
-    EXPECT_EQ(app->ammoInHold[0], 12);
-    EXPECT_EQ(app->currentPlanet, 0);
+    ASSERT_EQ(app->campaign.mechs.size(), 2u);
+    EXPECT_EQ(app->campaign.mechs[0].chassisType, 2u);
+    EXPECT_EQ(app->campaign.mechs[1].chassisType, 4u);
+    EXPECT_EQ(app->campaign.mechs[0].ammunition[3], 5);
+    EXPECT_EQ(app->campaign.mechs[1].systemLevels[0], 1);
+    EXPECT_EQ(app->campaign.mechs[1].conditionPercent, 0);
+    EXPECT_EQ(app->campaign.mechs[0].pilotSlot, 0);  // the commander's saved slot 0
+    EXPECT_EQ(app->campaign.mechs[1].pilotSlot, 1);  // saved slot 2 is now walker 1
+    EXPECT_TRUE(app->campaign.pilots[2].engaged);    // names saved slot 1, which held no walker
+    EXPECT_EQ(app->campaign.pilots[1].name, app->campaign.pilotCandidates[6].name);
+    EXPECT_EQ(app->campaign.pilots[1].gunneryWord, u"EXCELLENT");
+    EXPECT_EQ(app->campaign.pilots[1].wage, 1000);
+    EXPECT_EQ(app->campaign.pilots[1].portrait, 13);
+    EXPECT_EQ(app->campaign.pilots[0].gunneryWord, u"GOOD");
+    EXPECT_EQ(app->campaign.date.halfDay, 59);
+    EXPECT_EQ(app->campaign.date.dayOfMonth, 30);
+    EXPECT_EQ(app->campaign.date.month, 11);
+    EXPECT_EQ(app->campaign.date.year, 3030);
+    EXPECT_EQ(app->campaign.reputationRating, 3);
+    EXPECT_EQ(app->campaign.wealth, 5000u);
+    EXPECT_EQ(app->campaign.planetServiceFactor, 55);
+    EXPECT_EQ(app->campaign.housePriceFactor, 77);
+    EXPECT_FALSE(app->campaign.soundEnabled);
+    EXPECT_EQ(app->campaign.gamByte1805, 2);
+    EXPECT_EQ(app->campaign.ammoInHold[0], 12);
+    EXPECT_EQ(app->campaign.currentPlanet, 0);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
-    ASSERT_TRUE(app->loadedSaveImage);
-    EXPECT_EQ(*app->loadedSaveImage, writer.bytes());
+    ASSERT_TRUE(app->campaign.loadedSaveImage);
+    EXPECT_EQ(*app->campaign.loadedSaveImage, writer.bytes());
+    EXPECT_NE(app->battle.viewport, nullptr);  // the load leaves the viewport in place
 }
 
 TEST_F(LoadGameTest, RefusedFilesChangeNothing) {
-    const CampaignMarks before = marksOf(*app);
+    const LoadState before = stateOf(*app);
     struct Case {
         const char* name;
         std::size_t size;
@@ -117,29 +115,29 @@ TEST_F(LoadGameTest, RefusedFilesChangeNothing) {
         writeSave(c.name, GamWriter(validSave()).resize(c.size));
         load(c.name);
         EXPECT_EQ(app->statusLine, c.status) << c.name;
-        EXPECT_EQ(marksOf(*app), before) << c.name;
+        EXPECT_TRUE(stateOf(*app) == before) << c.name;
     }
     load("MISSING.GAM");
     EXPECT_EQ(app->statusLine, u"Load failed: unable to open file");
-    EXPECT_FALSE(app->loadedSaveImage);
+    EXPECT_FALSE(app->campaign.loadedSaveImage);
 }
 
 TEST_F(LoadGameTest, LeftoversOfAnInterruptedSaveRefuseTheLoad) {
     writeSave("CAMP1.GAM", validSave());
-    const CampaignMarks before = marksOf(*app);
+    const LoadState before = stateOf(*app);
     for (const char* leftover : {".qz-new", ".qz-old", ".qzstate.qz-new", ".qzstate.qz-old"}) {
         const std::filesystem::path extra = savePath(std::string("CAMP1.GAM") + leftover);
         testsupport::writeFile(extra, "x");
         load("CAMP1.GAM");
         EXPECT_EQ(app->statusLine, u"Load failed: incomplete save transaction: backup needs recovery")
             << leftover;
-        EXPECT_EQ(marksOf(*app), before);
+        EXPECT_TRUE(stateOf(*app) == before);
         std::filesystem::remove(extra);
     }
 }
 
 TEST_F(LoadGameTest, ApplyChecksComeBeforeAnyChange) {
-    const CampaignMarks before = marksOf(*app);
+    const LoadState before = stateOf(*app);
     struct Case {
         const char* name;
         GamWriter writer;
@@ -165,20 +163,26 @@ TEST_F(LoadGameTest, ApplyChecksComeBeforeAnyChange) {
         writeSave("BAD.GAM", c.writer);
         load("BAD.GAM");
         EXPECT_EQ(app->statusLine, c.status) << c.name;
-        EXPECT_EQ(marksOf(*app), before) << c.name;
+        EXPECT_TRUE(stateOf(*app) == before) << c.name;
     }
 }
 
 TEST_F(LoadGameTest, AFailureAfterTheFirstChangeLeavesTheCampaignAsItWas) {
     writeSave("CAMP1.GAM", GamWriter(validSave()).walkerCount(1).walker(0, GamWalker{6}));
-    app->pilotCandidates.pop_back();  // the catalog check comes after the walkers are replaced
-    app->wealth = 123;
-    const CampaignMarks before = marksOf(*app);
-    const std::vector<MechRecord> mechs = app->mechs;
+    app->campaign.pilotCandidates.pop_back();  // the catalog check comes after the walkers are replaced
+    app->campaign.wealth = 123;
+    app->battle.pending = true;
+    app->battle.lance.resize(2);
+    const LoadState before = stateOf(*app);
+    const std::vector<MechRecord> mechs = app->campaign.mechs;
     load("CAMP1.GAM");
     EXPECT_EQ(app->statusLine, u"Load failed: recruit catalog is not initialized");
-    EXPECT_EQ(marksOf(*app), before);
-    EXPECT_EQ(app->mechs[0].chassisType, mechs[0].chassisType);
+    EXPECT_TRUE(stateOf(*app) == before);
+    // The battle session's records come back from where the load put them aside.
+    EXPECT_TRUE(app->battle.pending);
+    EXPECT_EQ(app->battle.lance.size(), 2u);
+    EXPECT_NE(app->battle.viewport, nullptr);
+    EXPECT_EQ(app->campaign.mechs[0].chassisType, mechs[0].chassisType);
     EXPECT_EQ(app->screen, ScreenId::PelmoraSplash);
 }
 
@@ -189,7 +193,7 @@ TEST_F(LoadGameTest, SavedWalkerCountsAreHeldToTwelve) {
         writer.walker(slot, GamWalker{static_cast<std::uint16_t>(slot % 10)});
     writeSave("MANY.GAM", writer);
     load("MANY.GAM");
-    EXPECT_EQ(app->mechs.size(), 12u);
+    EXPECT_EQ(app->campaign.mechs.size(), 12u);
 }
 
 TEST_F(LoadGameTest, CrewFallbackTakesWagesAndPortraitsFromTheCatalog) {
@@ -198,12 +202,12 @@ TEST_F(LoadGameTest, CrewFallbackTakesWagesAndPortraitsFromTheCatalog) {
     crew[2] = GamCrewSlot{20, 3, 1, 0, 0, 0xFFFF, 41};
     writeSave("CREW.GAM", GamWriter(validSave()).crew(3, crew));  // nobody marked hired
     load("CREW.GAM");
-    EXPECT_EQ(app->pilots[1].wage, 1000);  // GOOD gunnery
-    EXPECT_EQ(app->pilots[1].portrait, app->pilotCandidates[2].portrait);
-    EXPECT_EQ(app->pilots[2].wage, 600);
-    EXPECT_EQ(app->pilots[2].portrait, app->pilotCandidates[19].portrait);
-    EXPECT_EQ(app->pilotCandidates[2].hired, 1);
-    EXPECT_EQ(app->pilotCandidates[2].gunnery, 2);
+    EXPECT_EQ(app->campaign.pilots[1].wage, 1000);  // GOOD gunnery
+    EXPECT_EQ(app->campaign.pilots[1].portrait, app->campaign.pilotCandidates[2].portrait);
+    EXPECT_EQ(app->campaign.pilots[2].wage, 600);
+    EXPECT_EQ(app->campaign.pilots[2].portrait, app->campaign.pilotCandidates[19].portrait);
+    EXPECT_EQ(app->campaign.pilotCandidates[2].hired, 1);
+    EXPECT_EQ(app->campaign.pilotCandidates[2].gunnery, 2);
 }
 
 TEST_F(LoadGameTest, TheRecruitBoardDropsRecruitsPairedWithTheCrew) {
@@ -214,7 +218,7 @@ TEST_F(LoadGameTest, TheRecruitBoardDropsRecruitsPairedWithTheCrew) {
     writeSave("BOARD.GAM", writer);
     load("BOARD.GAM");
     // 5 (index 4) shares pair 2 with the crew; 10 (index 9) shares pair 4 with 9 (index 8).
-    EXPECT_EQ(app->recruitBoard, (std::array<std::uint16_t, 8>{0, 9, 0, 0, 0, 0, 0, 30}));
+    EXPECT_EQ(app->campaign.recruitBoard, (std::array<std::uint16_t, 8>{0, 9, 0, 0, 0, 0, 0, 30}));
 }
 
 TEST_F(LoadGameTest, StoryFlagsLocationsAndTheFinalBattle) {
@@ -223,24 +227,24 @@ TEST_F(LoadGameTest, StoryFlagsLocationsAndTheFinalBattle) {
     writer.byte(1812, 1).u16(1790, 5).u16(1792, 146).u16(1794, 0xFFFF).u16(1796, 7);
     writeSave("STORY.GAM", writer);
     load("STORY.GAM");
-    EXPECT_EQ(app->storyFlags[56], 0);
-    EXPECT_EQ(app->storyFlags[57], 1);
-    EXPECT_EQ(app->storyFlags[60], 1);
-    EXPECT_EQ(app->storyFlags[61], 0);
-    EXPECT_EQ(app->storyFlags[62], 1);
-    EXPECT_EQ(app->storyFlags[64], 1);
-    EXPECT_EQ(app->storyFlags[65], 0);
-    EXPECT_EQ(app->storyFlags[66], 0);
-    EXPECT_EQ(app->storyFlags[67], 1);
-    EXPECT_EQ(app->storyFlags[69], 0);
-    EXPECT_EQ(app->finalBattleWon, 1);
+    EXPECT_EQ(app->campaign.storyFlags[56], 0);
+    EXPECT_EQ(app->campaign.storyFlags[57], 1);
+    EXPECT_EQ(app->campaign.storyFlags[60], 1);
+    EXPECT_EQ(app->campaign.storyFlags[61], 0);
+    EXPECT_EQ(app->campaign.storyFlags[62], 1);
+    EXPECT_EQ(app->campaign.storyFlags[64], 1);
+    EXPECT_EQ(app->campaign.storyFlags[65], 0);
+    EXPECT_EQ(app->campaign.storyFlags[66], 0);
+    EXPECT_EQ(app->campaign.storyFlags[67], 1);
+    EXPECT_EQ(app->campaign.storyFlags[69], 0);
+    EXPECT_EQ(app->campaign.finalBattleWon, 1);
     const std::int32_t five = app->planetIndexById(5);
     ASSERT_GE(five, 0);
-    EXPECT_EQ(app->startPlanetName, app->planets[five].name);
-    EXPECT_EQ(app->storyLocationNames[1], u"");  // id 146 is not in the catalog
-    EXPECT_EQ(app->storyLocationNames[2], u"");
-    EXPECT_FALSE(app->storyLocationNames[3].empty());
-    EXPECT_EQ(app->storyPlanetIds[2], 0xFFFF);
+    EXPECT_EQ(app->campaign.startPlanetName, app->planets[five].name);
+    EXPECT_EQ(app->campaign.storyLocationNames[1], u"");  // id 146 is not in the catalog
+    EXPECT_EQ(app->campaign.storyLocationNames[2], u"");
+    EXPECT_FALSE(app->campaign.storyLocationNames[3].empty());
+    EXPECT_EQ(app->campaign.storyPlanetIds[2], 0xFFFF);
 }
 
 TEST_F(LoadGameTest, APendingContractIsRebuiltWithItsBalance) {
@@ -249,23 +253,23 @@ TEST_F(LoadGameTest, APendingContractIsRebuiltWithItsBalance) {
     writeSave("DEAL.GAM", GamWriter(validSave()).savedContract(bytes, 300, 20, 33, 200, 6, true));
     load("DEAL.GAM");
     EXPECT_EQ(app->statusLine, u"");
-    EXPECT_TRUE(app->contractAccepted);
-    ASSERT_TRUE(app->contractBalance);
-    EXPECT_EQ(app->contractBalance->advancePaid, 100000u);
-    EXPECT_EQ(app->contractBalance->balanceK, 200);
-    EXPECT_EQ(app->activeContract.targetPlanetId, 30);
-    EXPECT_EQ(app->activeContract.pay, 300);
-    EXPECT_EQ(app->activeContract.terrainType, 1);
-    EXPECT_FALSE(app->activeContract.targetIsHouse);  // class 6
-    ASSERT_TRUE(app->savedContract);
-    EXPECT_EQ(app->savedContract->payK, 300);
+    EXPECT_TRUE(app->campaign.contractAccepted);
+    ASSERT_TRUE(app->campaign.contractBalance);
+    EXPECT_EQ(app->campaign.contractBalance->advancePaid, 100000u);
+    EXPECT_EQ(app->campaign.contractBalance->balanceK, 200);
+    EXPECT_EQ(app->campaign.activeContract.targetPlanetId, 30);
+    EXPECT_EQ(app->campaign.activeContract.pay, 300);
+    EXPECT_EQ(app->campaign.activeContract.terrainType, 1);
+    EXPECT_FALSE(app->campaign.activeContract.targetIsHouse);  // class 6
+    ASSERT_TRUE(app->campaign.savedContract);
+    EXPECT_EQ(app->campaign.savedContract->payK, 300);
 
     writeSave("DEAL2.GAM", GamWriter(validSave()).savedContract(bytes, 300, 20, 33, 400, 6, true));
     load("DEAL2.GAM");
-    EXPECT_FALSE(app->contractAccepted);
-    EXPECT_FALSE(app->contractBalance);
-    ASSERT_TRUE(app->savedContract);
-    EXPECT_EQ(app->savedContract->balanceK, 400);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_FALSE(app->campaign.contractBalance);
+    ASSERT_TRUE(app->campaign.savedContract);
+    EXPECT_EQ(app->campaign.savedContract->balanceK, 400);
     EXPECT_EQ(app->statusLine, u"Saved contract could not be restored; its original data was retained.");
 }
 
@@ -281,19 +285,19 @@ TEST_F(LoadGameTest, TheCompanionRestoresTheExactStates) {
     testsupport::writeFile(savePath("EXACT.GAM.qzstate"), text(testsupport::writeCompanionFile(recipe)));
     load("EXACT.GAM");
     EXPECT_EQ(app->statusLine, u"");
-    ASSERT_EQ(app->mechs.size(), 2u);
-    ASSERT_TRUE(app->mechs[0].detailedState);
-    EXPECT_EQ(*app->mechs[0].detailedState, damaged);
-    EXPECT_EQ(app->mechs[0].armorLevels[7], 3);  // left torso (section 8) derived from the record
-    EXPECT_FALSE(app->mechs[1].detailedState);
-    EXPECT_LT(app->mechs[0].conditionPercent, 100);
+    ASSERT_EQ(app->campaign.mechs.size(), 2u);
+    ASSERT_TRUE(app->campaign.mechs[0].detailedState);
+    EXPECT_EQ(*app->campaign.mechs[0].detailedState, damaged);
+    EXPECT_EQ(app->campaign.mechs[0].armorLevels[7], 3);  // left torso (section 8) derived from the record
+    EXPECT_FALSE(app->campaign.mechs[1].detailedState);
+    EXPECT_LT(app->campaign.mechs[0].conditionPercent, 100);
 }
 
 TEST_F(LoadGameTest, CompanionRefusals) {
     GamWriter writer = validSave();
     writer.walkerCount(1).walker(0, GamWalker{2});
     writeSave("PAIR.GAM", writer);
-    const CampaignMarks before = marksOf(*app);
+    const LoadState before = stateOf(*app);
     struct Case {
         const char* name;
         std::vector<testsupport::CompanionEntrySpec> entries;
@@ -318,7 +322,7 @@ TEST_F(LoadGameTest, CompanionRefusals) {
         testsupport::writeFile(savePath("PAIR.GAM.qzstate"), text(testsupport::writeCompanionFile(recipe)));
         load("PAIR.GAM");
         EXPECT_EQ(app->statusLine, c.status) << c.name;
-        EXPECT_EQ(marksOf(*app), before) << c.name;
+        EXPECT_TRUE(stateOf(*app) == before) << c.name;
     }
     testsupport::writeFile(savePath("PAIR.GAM.qzstate"), "not a companion");
     load("PAIR.GAM");

@@ -26,7 +26,7 @@ class SaveAppTest : public ::testing::Test {
         app->mainImage = testsupport::completeCampaignImage();
         app->loadCampaignTables();
         app->planets = readPlanetTableFromImage(app->mainImage);
-        app->pilotCandidates = readPilotTable(app->mainImage);
+        app->campaign.pilotCandidates = readPilotTable(app->mainImage);
         app->contractTitles = readContractTitleTable(app->mainImage);
         tables = readContractTables(app->mainImage);
     }

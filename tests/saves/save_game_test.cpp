@@ -20,56 +20,57 @@ class SaveGameTest : public SaveAppTest {
     // A campaign that fills every block: walkers with and without a detailed record, hired crew,
     // a contract board, an accepted contract, a market, a recruit board and story state.
     void buildCampaign() {
-        app->currentPlanet = 12;
-        app->planetServiceFactor = 47;
-        app->housePriceFactor = 9;
-        app->date = CampaignDate{3027, 7, 33, 5, 17};
-        app->wealth = 4321000;
-        app->houseStanding.positive = {5, 0, 2, 0, 0};
-        app->houseStanding.negative = {0, 1, 0, 0, 3};
-        app->houseStanding.attitude = {5, -1, 2, 0, -3};
-        app->reputationCounter = 14;
-        app->reputationRating = 2;
-        app->storyFlags[3] = app->storyFlags[100] = 1;
-        app->storyPlanetIds = {13, 2, 3, 4, 5, 6};
-        app->gamByte1805 = 1;
-        app->ammoInHold = {1, 2, 3, 4, 5, 6};
-        app->soundEnabled = false;
+        app->campaign.currentPlanet = 12;
+        app->campaign.planetServiceFactor = 47;
+        app->campaign.housePriceFactor = 9;
+        app->campaign.date = CampaignDate{3027, 7, 33, 5, 17};
+        app->campaign.wealth = 4321000;
+        app->campaign.houseStanding.positive = {5, 0, 2, 0, 0};
+        app->campaign.houseStanding.negative = {0, 1, 0, 0, 3};
+        app->campaign.houseStanding.attitude = {5, -1, 2, 0, -3};
+        app->campaign.reputationCounter = 14;
+        app->campaign.reputationRating = 2;
+        app->campaign.storyFlags[3] = app->campaign.storyFlags[100] = 1;
+        app->campaign.storyPlanetIds = {13, 2, 3, 4, 5, 6};
+        app->campaign.gamByte1805 = 1;
+        app->campaign.ammoInHold = {1, 2, 3, 4, 5, 6};
+        app->campaign.soundEnabled = false;
 
-        app->mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(7, 1), makeMechFromChassis(1, -1)};
-        app->mechs[0].detailedState = testsupport::intactDetailedState("talvek");
-        app->mechs[1].systemLevels[2] = 2;
-        app->mechs[1].armorLevels = {1, 0, 2, 0, 3, 0, 1, 2, 0};
-        app->mechs[1].heatSinks = app->mechs[1].heatSinksMax - 3;
-        app->mechs[1].ammunition[4] = 2;
-        app->mechs[2].weapons[1].state = 3;
-        for (MechRecord& mech : app->mechs)
+        app->campaign.mechs = {makeMechFromChassis(2, 0), makeMechFromChassis(7, 1),
+                               makeMechFromChassis(1, -1)};
+        app->campaign.mechs[0].detailedState = testsupport::intactDetailedState("talvek");
+        app->campaign.mechs[1].systemLevels[2] = 2;
+        app->campaign.mechs[1].armorLevels = {1, 0, 2, 0, 3, 0, 1, 2, 0};
+        app->campaign.mechs[1].heatSinks = app->campaign.mechs[1].heatSinksMax - 3;
+        app->campaign.mechs[1].ammunition[4] = 2;
+        app->campaign.mechs[2].weapons[1].state = 3;
+        for (MechRecord& mech : app->campaign.mechs)
             mechConditionPercent(mech);
 
-        app->pilots[0].gunneryWord = u"AVERAGE";
-        app->pilots[0].experience = 700;
-        PilotRecord& hired = app->pilots[1];
+        app->campaign.pilots[0].gunneryWord = u"AVERAGE";
+        app->campaign.pilots[0].experience = 700;
+        PilotRecord& hired = app->campaign.pilots[1];
         hired.engaged = true;
-        hired.name = app->pilotCandidates[10].name;
+        hired.name = app->campaign.pilotCandidates[10].name;
         hired.gunneryWord = u"GOOD";
         hired.pilotingWord = u"AVERAGE";
         hired.wage = 1000;
         hired.portrait = 9;
         hired.recruitIndex = 10;
         hired.experience = 4;
-        app->pilotCandidates[10].hired = 1;
-        app->pilotCandidates[10].experience = 4;
-        app->pilotCandidates[10].gunnery = 2;
-        app->pilotCandidates[10].piloting = 1;
-        app->recruitBoard = {1, 4, 30, 0, 0, 0, 0, 0};
+        app->campaign.pilotCandidates[10].hired = 1;
+        app->campaign.pilotCandidates[10].experience = 4;
+        app->campaign.pilotCandidates[10].gunnery = 2;
+        app->campaign.pilotCandidates[10].piloting = 1;
+        app->campaign.recruitBoard = {1, 4, 30, 0, 0, 0, 0, 0};
 
         app->storeContractBoard(
             tables, ContractGeneration{kContractOffersMade, 75, {offerOf(4, 40), offerOf(25, 90)}});
         const MissionDescriptor& mission = tables.missions[1];
-        app->savedContract = SavedContractRecord{
+        app->campaign.savedContract = SavedContractRecord{
             {mission.category, 2, 0, 1, 1, 60, mission.missionType, 1}, 200, 10, 20, 160, 3};
-        app->contractProgress.pending = 1;
-        app->contractProgress.lanceSlots[0] = 0;
+        app->campaign.contractProgress.pending = 1;
+        app->campaign.contractProgress.lanceSlots[0] = 0;
 
         MarketStock stock = initMarketStock();
         stock.slots[2] = app->marketSlotFromMech(makeMechFromChassis(4, -1));
@@ -85,11 +86,11 @@ TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytes) {
         << std::string(app->statusLine.begin(), app->statusLine.end());
     app->loadGame(savePath("FIRST.GAM"));
     ASSERT_EQ(app->statusLine, u"");
-    EXPECT_TRUE(app->contractAccepted);
-    EXPECT_EQ(app->mechs.size(), 3u);
-    ASSERT_TRUE(app->mechs[0].detailedState);
-    EXPECT_EQ(app->contractOffers.size(), 2u);
-    EXPECT_EQ(app->marketOffers.size(), 2u);
+    EXPECT_TRUE(app->campaign.contractAccepted);
+    EXPECT_EQ(app->campaign.mechs.size(), 3u);
+    ASSERT_TRUE(app->campaign.mechs[0].detailedState);
+    EXPECT_EQ(app->campaign.contractOffers.size(), 2u);
+    EXPECT_EQ(app->campaign.marketOffers.size(), 2u);
     ASSERT_TRUE(app->saveCampaign(savePath("SECOND.GAM")));
     EXPECT_EQ(readFile(savePath("SECOND.GAM")), readFile(savePath("FIRST.GAM")));
     EXPECT_EQ(readFile(savePath("SECOND.GAM.qzstate")), readFile(savePath("FIRST.GAM.qzstate")));
@@ -100,10 +101,11 @@ TEST_F(SaveGameTest, TheNextSaveStartsFromTheImageOnDisk) {
     ASSERT_EQ(start.size(), kGamImageSize);
     EXPECT_EQ(start, GamImage(app->mainImage.begin() + 37192, app->mainImage.begin() + 39008));
     ASSERT_TRUE(app->saveCampaign(savePath("A.GAM")));
-    ASSERT_TRUE(app->loadedSaveImage);
+    ASSERT_TRUE(app->campaign.loadedSaveImage);
     const std::string written = readFile(savePath("A.GAM"));
-    EXPECT_EQ(std::string(app->loadedSaveImage->begin(), app->loadedSaveImage->end()), written);
-    EXPECT_EQ(app->gamBaseImage(), *app->loadedSaveImage);
+    EXPECT_EQ(std::string(app->campaign.loadedSaveImage->begin(), app->campaign.loadedSaveImage->end()),
+              written);
+    EXPECT_EQ(app->gamBaseImage(), *app->campaign.loadedSaveImage);
 }
 
 TEST_F(SaveGameTest, BaseImageFallbacks) {
@@ -118,19 +120,19 @@ TEST_F(SaveGameTest, BaseImageFallbacks) {
     EXPECT_EQ(app->gamBaseImage(), GamImage(1816, 'y'));
     testsupport::writeFile(folder / "Original" / "test.gam", std::string(1816, 'z'));
     EXPECT_EQ(app->gamBaseImage(), GamImage(1816, 'z'));
-    app->loadedSaveImage = GamImage(1815, 1);  // the wrong length is passed over
+    app->campaign.loadedSaveImage = GamImage(1815, 1);  // the wrong length is passed over
     EXPECT_EQ(app->gamBaseImage(), GamImage(1816, 'z'));
 }
 
 TEST_F(SaveGameTest, ATypedNameSavesBesideTheResourcesAndReturnsToTheSystemMenu) {
     app->saveNameInput = "GAME1";
-    app->systemMenuCursor = 3;
+    app->cursors.systemMenuCursor = 3;
     app->saveUnderCurrentName();
     EXPECT_EQ(app->statusLine, u"");
     EXPECT_TRUE(fs::is_regular_file(savePath("GAME1.GAM")));
     EXPECT_TRUE(fs::is_regular_file(savePath("GAME1.GAM.qzstate")));
     EXPECT_EQ(app->screen, ScreenId::SystemMenu);
-    EXPECT_EQ(app->systemMenuCursor, 0u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 0u);
 }
 
 TEST_F(SaveGameTest, NamesThatCannotBeSavedAreRefusedBeforeAnyFile) {
@@ -171,17 +173,17 @@ TEST(SaveNames, ReservedDeviceNames) {
 
 TEST_F(SaveGameTest, AFailedSaveKeepsTheCampaignAndItsBase) {
     testsupport::writeFile(savePath("KEPT.GAM.qz-old"), "x");
-    app->wealth = 77;
+    app->campaign.wealth = 77;
     EXPECT_FALSE(app->saveCampaign(savePath("KEPT.GAM")));
     EXPECT_EQ(app->statusLine, u"Save failed: previous save backup needs recovery");
-    EXPECT_FALSE(app->loadedSaveImage);
-    EXPECT_EQ(app->wealth, 77u);
+    EXPECT_FALSE(app->campaign.loadedSaveImage);
+    EXPECT_EQ(app->campaign.wealth, 77u);
     EXPECT_FALSE(fs::exists(savePath("KEPT.GAM")));
 }
 
 TEST_F(SaveGameTest, AWalkerWhoseRecordTheChassisRefusesCannotBeSaved) {
-    app->mechs[0].detailedState = testsupport::intactDetailedState("talvek");
-    app->mechs[0].detailedState->armor[4].maximum += 5;
+    app->campaign.mechs[0].detailedState = testsupport::intactDetailedState("talvek");
+    app->campaign.mechs[0].detailedState->armor[4].maximum += 5;
     EXPECT_FALSE(app->saveCampaign(savePath("X.GAM")));
     EXPECT_EQ(app->statusLine, u"Save failed: invalid mech state at save");
 }

@@ -81,7 +81,7 @@ TEST_F(OpeningScreens, TheTitleSequenceMovesThroughTheOpeningScreens) {
         SCOPED_TRACE(static_cast<int>(c.from));
         app->clearCampaignMessage();
         if (c.pagePending)
-            app->messagePages = {CampaignMessagePage{{u"A PAGE"}, {}}};
+            app->campaign.messagePages = {CampaignMessagePage{{u"A PAGE"}, {}}};
         app->screen = c.from;
         EXPECT_EQ(app->advanceTitleSequence(), c.changed);
         EXPECT_EQ(app->screen, c.to);
@@ -95,14 +95,14 @@ TEST_F(CampaignMessages, PagesAdvanceAndTheLastOneLeadsToTheReturnScreen) {
     pages[0].lines = {u"FIRST PAGE"};
     pages[1].lines = {u"SECOND PAGE"};
     app->showCampaignMessage(pages, 0, ScreenId::BarMenu, 0);
-    app->messageChoiceIndex = 3;
+    app->campaign.messageChoiceIndex = 3;
     app->advanceCampaignMessage();
-    EXPECT_EQ(app->messagePageIndex, 1u);
-    EXPECT_EQ(app->messageChoiceIndex, 0u);
+    EXPECT_EQ(app->campaign.messagePageIndex, 1u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
     app->advanceCampaignMessage();
     EXPECT_EQ(app->screen, ScreenId::BarMenu);
-    EXPECT_TRUE(app->messagePages.empty());
+    EXPECT_TRUE(app->campaign.messagePages.empty());
     EXPECT_EQ(app->returnScreen, ScreenId::BarMenu);  // kept by the clearing
 
     // Without a page it does nothing.
@@ -115,10 +115,10 @@ TEST_F(CampaignMessages, AChoiceBeyondTheLastTakesTheLastAndClearsTheMessage) {
     page.lines = {u"WHAT NOW?", u"  STAY", u"  LEAVE"};
     page.choices = {{u"STAY", 5}, {u"LEAVE", 6}};
     app->showCampaignMessage({page}, 0, ScreenId::StatusMenu, 0);
-    app->messageChoiceIndex = 9;
+    app->campaign.messageChoiceIndex = 9;
     app->advanceCampaignMessage();
     EXPECT_FALSE(app->hasPendingCampaignMessage());
-    EXPECT_EQ(app->messageChoiceIndex, 0u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
     EXPECT_EQ(app->followUpAction, 0);
 }
 
@@ -133,17 +133,17 @@ TEST_F(CampaignMessages, AChoiceLineIsHighlightedWithItsLeadingBlanksKeptOnScree
         const FrameBuffer frame = render();
         return countInRows(frame, rowOf[line], rowOf[line] + 6, color(14)) > 0;
     };
-    app->messageChoiceIndex = 0;
+    app->campaign.messageChoiceIndex = 0;
     EXPECT_FALSE(highlighted(0));
     EXPECT_TRUE(highlighted(1));
     EXPECT_FALSE(highlighted(2));
     EXPECT_FALSE(highlighted(3));  // not exactly a label
-    app->messageChoiceIndex = 1;
+    app->campaign.messageChoiceIndex = 1;
     EXPECT_FALSE(highlighted(1));
     EXPECT_TRUE(highlighted(2));
 
     // The blanks stay on screen: the highlighted text starts three glyphs right of the line start.
-    app->messageChoiceIndex = 0;
+    app->campaign.messageChoiceIndex = 0;
     const FrameBuffer frame = render();
     int firstInk = FrameBuffer::width;
     for (int y = rowOf[1]; y < rowOf[1] + 6; ++y) {

@@ -106,7 +106,7 @@ TEST_F(FrameOverlays, EveryScreenRendersWhateverDataIsLoadedAndAnUnknownIdDrawsN
     };
     renderAll(*app);
     app->planets.clear();  // a hub without a planet catalog
-    app->mechs.clear();
+    app->campaign.mechs.clear();
     renderAll(*app);
 
     App empty(host, folder / "Missing");

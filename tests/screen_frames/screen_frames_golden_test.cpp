@@ -38,7 +38,7 @@ TEST_F(ScreenFrames, MessagePages) {
                     u"   ACCEPT THE OFFER", u"   SEND THE COURIER AWAY"};
     choice.choices = {{u"ACCEPT THE OFFER", 1}, {u"SEND THE COURIER AWAY", 2}};
     app->showCampaignMessage({choice}, 0, ScreenId::MainMenu, 0);
-    app->messageChoiceIndex = 1;
+    app->campaign.messageChoiceIndex = 1;
     EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("message_choices")));
 
     CampaignMessagePage plain;

@@ -13,7 +13,7 @@ namespace key = platform::key;
 
 class KeyRoutingTest : public AppTest {
   protected:
-    KeyRoutingTest() { app->marketStock.emplace(); }  // the buy screens need the planet's market
+    KeyRoutingTest() { app->campaign.marketStock.emplace(); }  // the buy screens need the planet's market
     void openWindow() {
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
     }
@@ -124,30 +124,30 @@ TEST_F(KeyRoutingTest, EscRowsWithTheirSideEffects) {
     EXPECT_EQ(app->screen, ScreenId::MechLabMenu);
     EXPECT_EQ(app->cursors.labCursor, 2u);
 
-    app->systemMenuCursor = 5;
+    app->cursors.systemMenuCursor = 5;
     at(ScreenId::SaveGameNameInput);
     press(key::Escape);
     EXPECT_EQ(app->screen, ScreenId::SystemMenu);
-    EXPECT_EQ(app->systemMenuCursor, 0u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 0u);
 
     at(ScreenId::RestoreGameList);
     press(key::Escape);
     EXPECT_EQ(app->screen, ScreenId::SystemMenu);
-    EXPECT_EQ(app->systemMenuCursor, 1u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 1u);
 
     // The main menu opens the system menu on its first row, but not during a contract.
-    app->systemMenuCursor = 6;
+    app->cursors.systemMenuCursor = 6;
     at(ScreenId::MainMenu);
     press(key::Escape);
     EXPECT_EQ(app->screen, ScreenId::SystemMenu);
-    EXPECT_EQ(app->systemMenuCursor, 0u);
-    app->contractAccepted = true;
+    EXPECT_EQ(app->cursors.systemMenuCursor, 0u);
+    app->campaign.contractAccepted = true;
     at(ScreenId::MainMenu);
     press(key::Escape);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
 
     // The commander's death leaves nowhere to go: Esc does nothing there.
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     at(ScreenId::MissionDebrief);
     press(key::Escape);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
@@ -374,7 +374,7 @@ std::uint32_t& bar(App& a) {
     return a.cursors.barCursor;
 }
 std::uint32_t& systemMenu(App& a) {
-    return a.systemMenuCursor;
+    return a.cursors.systemMenuCursor;
 }
 std::uint32_t& restore(App& a) {
     return a.cursors.restoreCursor;
@@ -427,14 +427,14 @@ TEST_F(KeyRoutingTest, CyclicCursorsWrapOverTheirRows) {
 
 TEST_F(KeyRoutingTest, ListCursorsWrapOverTheirListsAndTheExitRow) {
     at(ScreenId::MechReviewList);
-    const auto walkers = static_cast<std::uint32_t>(app->mechs.size());
+    const auto walkers = static_cast<std::uint32_t>(app->campaign.mechs.size());
     app->cursors.mechCursor = 0;
     press(key::Up);
     EXPECT_EQ(app->cursors.mechCursor, walkers);  // the exit row after the last walker
     press(key::Down);
     EXPECT_EQ(app->cursors.mechCursor, 0u);
 
-    app->marketOffers.resize(3);
+    app->campaign.marketOffers.resize(3);
     at(ScreenId::MechBuyList);
     app->cursors.marketCursor = 0;
     press(key::Left);
@@ -443,9 +443,9 @@ TEST_F(KeyRoutingTest, ListCursorsWrapOverTheirListsAndTheExitRow) {
     EXPECT_EQ(app->cursors.marketCursor, 0u);
 
     // The repair list moves only over the walker's damaged systems.
-    app->mechs.at(0).systemLevels[0] = 1;
-    app->mechs.at(0).systemLevels[1] = 2;
-    const auto n = static_cast<std::uint32_t>(damagedSystemList(app->mechs[0]).size());
+    app->campaign.mechs.at(0).systemLevels[0] = 1;
+    app->campaign.mechs.at(0).systemLevels[1] = 2;
+    const auto n = static_cast<std::uint32_t>(damagedSystemList(app->campaign.mechs[0]).size());
     ASSERT_GE(n, 2u);
     at(ScreenId::MechRepairStatus);
     app->cursors.mechCursor = 0;
@@ -462,21 +462,21 @@ TEST_F(KeyRoutingTest, ListCursorsWrapOverTheirListsAndTheExitRow) {
 TEST_F(KeyRoutingTest, SystemMenuSettingRowsTakeLeftAndRight) {
     openWindow();
     at(ScreenId::SystemMenu);
-    app->systemMenuCursor = 3;  // resolution
+    app->cursors.systemMenuCursor = 3;  // resolution
     press(key::Left);
     EXPECT_EQ(app->preferences.resolutionIndex, 7);
     press(key::Right);
     EXPECT_EQ(app->preferences.resolutionIndex, 0);
-    EXPECT_EQ(app->systemMenuCursor, 3u);
-    app->systemMenuCursor = 4;  // full screen
+    EXPECT_EQ(app->cursors.systemMenuCursor, 3u);
+    app->cursors.systemMenuCursor = 4;  // full screen
     press(key::Right);
     EXPECT_TRUE(app->preferences.fullscreen);
-    app->systemMenuCursor = 5;  // mouse look
+    app->cursors.systemMenuCursor = 5;  // mouse look
     press(key::Left);
-    EXPECT_TRUE(app->mouselookEnabled);
-    EXPECT_EQ(app->systemMenuCursor, 5u);
+    EXPECT_TRUE(app->mouseLook.enabled);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 5u);
     press(key::Down);  // up and down still move between the rows
-    EXPECT_EQ(app->systemMenuCursor, 6u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 6u);
 }
 
 TEST_F(KeyRoutingTest, NoticeOnTheStatusPagesTakesTheNextKey) {
@@ -492,7 +492,7 @@ TEST_F(KeyRoutingTest, NoticeOnTheStatusPagesTakesTheNextKey) {
 
 TEST_F(KeyRoutingTest, MainMenuCursorSkipsUnavailableButtons) {
     addPlanet("ALPHA", 0, /*serviceFlag=*/0);  // button 2 needs the planet's flag
-    app->currentPlanet = 0;
+    app->campaign.currentPlanet = 0;
     at(ScreenId::MainMenu);
     app->cursors.mainMenuCursor = 1;
     press(key::Tab);
@@ -504,7 +504,7 @@ TEST_F(KeyRoutingTest, MainMenuCursorSkipsUnavailableButtons) {
     EXPECT_EQ(app->cursors.mainMenuCursor, 0u);
 
     // During a contract only the first three buttons exist.
-    app->contractAccepted = true;
+    app->campaign.contractAccepted = true;
     app->cursors.mainMenuCursor = 0;
     press(key::Left);
     EXPECT_EQ(app->cursors.mainMenuCursor, 2u);
@@ -515,28 +515,28 @@ TEST_F(KeyRoutingTest, MainMenuCursorSkipsUnavailableButtons) {
 
 TEST_F(KeyRoutingTest, NegotiationKeysEditTheTermsOrLeave) {
     at(ScreenId::ContractNegotiation);
-    app->editedTerm = 1;
+    app->campaign.editedTerm = 1;
     app->cursors.negotiationButton = 1;
     press(key::Tab);
-    EXPECT_EQ(app->editedTerm, 2);
+    EXPECT_EQ(app->campaign.editedTerm, 2);
     press(key::Tab);
-    EXPECT_EQ(app->editedTerm, 3);
+    EXPECT_EQ(app->campaign.editedTerm, 3);
     press(key::Tab);
-    EXPECT_EQ(app->editedTerm, 1);
+    EXPECT_EQ(app->campaign.editedTerm, 1);
     EXPECT_EQ(app->cursors.negotiationButton, 1u);  // the buttons wait while a term is edited
     press(key::Return);
-    EXPECT_EQ(app->editedTerm, 0);
+    EXPECT_EQ(app->campaign.editedTerm, 0);
     EXPECT_EQ(app->screen, ScreenId::ContractNegotiation);
 
-    app->negotiationsTerminated = true;
+    app->campaign.negotiationsTerminated = true;
     press(key::Return);
     EXPECT_EQ(app->screen, ScreenId::ContractMenu);
 }
 
 TEST_F(KeyRoutingTest, CrewSlotCursorVisitsEngagedSlotsAndDone) {
-    app->pilots[1].engaged = false;
-    app->pilots[2].engaged = true;
-    app->pilots[3].engaged = false;
+    app->campaign.pilots[1].engaged = false;
+    app->campaign.pilots[2].engaged = true;
+    app->campaign.pilots[3].engaged = false;
     at(ScreenId::CrewMenu);
     ASSERT_EQ(app->cursors.crewSlotCursor, 4u);
     const std::uint32_t forward[] = {0, 2, 4, 0};
@@ -563,25 +563,25 @@ TEST_F(KeyRoutingTest, CrewSlotCursorVisitsEngagedSlotsAndDone) {
     EXPECT_EQ(app->screen, ScreenId::StatusMenu);
 
     // With no engaged slot DONE is the only stop.
-    app->pilots[0].engaged = false;
-    app->pilots[2].engaged = false;
+    app->campaign.pilots[0].engaged = false;
+    app->campaign.pilots[2].engaged = false;
     app->cursors.crewSlotCursor = 4;
     app->cycleCrewSlot(1);
     EXPECT_EQ(app->cursors.crewSlotCursor, 4u);
 }
 
 TEST_F(KeyRoutingTest, CommanderSelectionPresetsTheWalkerHeDrives) {
-    MechRecord spare = app->mechs.at(0);
-    app->mechs = {spare, spare, spare};
-    app->mechs[0].pilotSlot = 1;
-    app->mechs[1].pilotSlot = -1;
-    app->mechs[2].pilotSlot = 0;
+    MechRecord spare = app->campaign.mechs.at(0);
+    app->campaign.mechs = {spare, spare, spare};
+    app->campaign.mechs[0].pilotSlot = 1;
+    app->campaign.mechs[1].pilotSlot = -1;
+    app->campaign.mechs[2].pilotSlot = 0;
     at(ScreenId::CrewMenu);
     app->selectCrewSlot(0);
     // The commander's choices: walker 1 (free), walker 2 (his), then the no-walker entry.
     EXPECT_EQ(app->cursors.crewMechChoice, 1u);
     app->cursors.crewMode = 0;
-    app->mechs[2].pilotSlot = -1;
+    app->campaign.mechs[2].pilotSlot = -1;
     app->selectCrewSlot(0);
     EXPECT_EQ(app->cursors.crewMechChoice, 2u);
 
@@ -595,12 +595,12 @@ TEST_F(KeyRoutingTest, CommanderSelectionPresetsTheWalkerHeDrives) {
 TEST_F(KeyRoutingTest, MessageChoicesWrapOnAPage) {
     showPage(3);
     press(key::Up);
-    EXPECT_EQ(app->messageChoiceIndex, 2u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 2u);
     press(key::Tab);
-    EXPECT_EQ(app->messageChoiceIndex, 0u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
     showPage(0);
     press(key::Down);
-    EXPECT_EQ(app->messageChoiceIndex, 0u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
 }
 
 TEST_F(KeyRoutingTest, StarmapButtonsAndHousesList) {
@@ -714,7 +714,7 @@ TEST_F(KeyRoutingTest, StarmapSearchFindsAPlanetOrRestoresTheSelection) {
 
 TEST_F(KeyRoutingTest, DebriefAfterTheCommandersDeathOffersQuitOrPlayAgain) {
     openWindow();
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     at(ScreenId::MissionDebrief);
     app->cursors.debriefQuitSelected = false;
     press(key::Right);
@@ -725,7 +725,7 @@ TEST_F(KeyRoutingTest, DebriefAfterTheCommandersDeathOffersQuitOrPlayAgain) {
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
     EXPECT_EQ(destroyCalls(), 0);
 
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     at(ScreenId::MissionDebrief);
     app->cursors.debriefQuitSelected = true;
     press(key::Return);
@@ -734,12 +734,12 @@ TEST_F(KeyRoutingTest, DebriefAfterTheCommandersDeathOffersQuitOrPlayAgain) {
 
 TEST_F(KeyRoutingTest, BattleScreenOptionsMoveOnlyWithoutABattleOrItsOutcome) {
     at(ScreenId::MissionBattleStub);
-    app->battleContext.live = true;  // a live flag without a runtime is no live battle
+    app->battle.context.live = true;  // a live flag without a runtime is no live battle
     app->cursors.stubCursor = 0;
     press(key::Down);
     EXPECT_EQ(app->cursors.stubCursor, 1u);
-    app->battleContext.live = false;
-    app->battleOutcome.valid = true;
+    app->battle.context.live = false;
+    app->battle.outcome.valid = true;
     press(key::Down);
     EXPECT_EQ(app->cursors.stubCursor, 1u);
 }

@@ -105,7 +105,7 @@ TEST_F(MouseRoutingTest, LeftClicksAdvanceTheOpeningEvenOnTheBars) {
 
 TEST_F(MouseRoutingTest, ClicksOnTheBarsMissTheFrameAndFramePointsAreMapped) {
     host.client = {400, 200};
-    app->negotiationsTerminated = true;
+    app->campaign.negotiationsTerminated = true;
     enter(ScreenId::ContractNegotiation);
     click(39, 100);
     click(360, 100);
@@ -124,12 +124,12 @@ TEST_F(MouseRoutingTest, ClicksOnTheBarsMissTheFrameAndFramePointsAreMapped) {
 
 TEST_F(MouseRoutingTest, MouseLookIgnoresEveryClick) {
     enter(ScreenId::StatusMenu);
-    app->mouselookCaptured = true;
+    app->mouseLook.captured = true;
     rightClick(10, 10);
     click(200, 163);
     EXPECT_EQ(app->screen, ScreenId::StatusMenu);
     EXPECT_EQ(app->cursors.statusMenuCursor, 0u);
-    app->mouselookCaptured = false;
+    app->mouseLook.captured = false;
     click(200, 163);
     EXPECT_EQ(app->cursors.statusMenuCursor, 1u);
 }
@@ -180,7 +180,7 @@ TEST_F(MouseRoutingTest, RightButtonLeadsBack) {
         {ScreenId::ContractAcceptedMessage, ScreenId::ContractAcceptedMessage, false},
         {ScreenId::TravelAnimation, ScreenId::TravelAnimation, false},
     };
-    app->marketStock.emplace();
+    app->campaign.marketStock.emplace();
     for (const Case& c : cases) {
         app->clearCampaignMessage();
         app->unpaidCrewNotice = 1;
@@ -193,13 +193,13 @@ TEST_F(MouseRoutingTest, RightButtonLeadsBack) {
 
 TEST_F(MouseRoutingTest, RightButtonOnScreensWithAnInnerLayer) {
     enter(ScreenId::SaveGameNameInput);
-    app->systemMenuCursor = 5;
+    app->cursors.systemMenuCursor = 5;
     rightClick(0, 0);
     EXPECT_EQ(app->screen, ScreenId::SystemMenu);
-    EXPECT_EQ(app->systemMenuCursor, 0u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 0u);
     enter(ScreenId::RestoreGameList);
     rightClick(0, 0);
-    EXPECT_EQ(app->systemMenuCursor, 1u);
+    EXPECT_EQ(app->cursors.systemMenuCursor, 1u);
 
     enter(ScreenId::CrewMenu);
     app->cursors.crewMode = 1;
@@ -215,11 +215,11 @@ TEST_F(MouseRoutingTest, RightButtonOnScreensWithAnInnerLayer) {
     EXPECT_EQ(app->screen, ScreenId::BarMenu);
     EXPECT_EQ(app->cursors.recruitDialog, 0u);
 
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     enter(ScreenId::MissionDebrief);
     rightClick(0, 0);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
-    app->debriefKind = DebriefKind::DefeatOrWithdraw;
+    app->battle.debriefKind = DebriefKind::DefeatOrWithdraw;
     rightClick(0, 0);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
 }
@@ -230,7 +230,7 @@ TEST_F(MouseRoutingTest, AMessageClickRunsTheChoiceOrTurnsThePage) {
     pages[1] = choicePage();
     app->showCampaignMessage(pages, 0, ScreenId::MainMenu, 0);
     click(160, 20);
-    EXPECT_EQ(app->messagePageIndex, 1u);
+    EXPECT_EQ(app->campaign.messagePageIndex, 1u);
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
     click(160, 109);  // the second choice: taken and run in the same click
     EXPECT_FALSE(app->hasPendingCampaignMessage());
@@ -239,7 +239,7 @@ TEST_F(MouseRoutingTest, AMessageClickRunsTheChoiceOrTurnsThePage) {
 
 TEST_F(MouseRoutingTest, MainMenuButtonsActOnlyWhenAvailable) {
     app->planets = {planetAt(10, 10, 0)};
-    app->currentPlanet = 0;
+    app->campaign.currentPlanet = 0;
     enter(ScreenId::MainMenu);
     app->cursors.mainMenuCursor = 0;
     click(30, 160);  // button 2 needs the planet's flag
@@ -255,9 +255,9 @@ TEST_F(MouseRoutingTest, MainMenuButtonsActOnlyWhenAvailable) {
 
 TEST_F(MouseRoutingTest, NegotiationClicksEndATermEditAndTheBarLeaves) {
     enter(ScreenId::ContractNegotiation);
-    app->editedTerm = 2;
+    app->campaign.editedTerm = 2;
     click(10, 10);
-    EXPECT_EQ(app->editedTerm, 0);
+    EXPECT_EQ(app->campaign.editedTerm, 0);
     click(210, 185);
     EXPECT_EQ(app->cursors.negotiationButton, 2u);
     EXPECT_EQ(app->screen, ScreenId::ContractMenu);
@@ -273,15 +273,15 @@ TEST_F(MouseRoutingTest, NewsNetListButtonGoesBackToTheStatusMenu) {
 TEST_F(MouseRoutingTest, AmmoRowsHighlightFirstAndBuyOnTheSecondClick) {
     enter(ScreenId::MechExtraAmmo);
     app->cursors.ammoCursor = 0;
-    const std::uint64_t wealth = app->wealth;
-    const auto hold = app->ammoInHold;
+    const std::uint64_t wealth = app->campaign.wealth;
+    const auto hold = app->campaign.ammoInHold;
     click(100, 146);  // row 2
     EXPECT_EQ(app->cursors.ammoCursor, 2u);
-    EXPECT_EQ(app->wealth, wealth);
-    EXPECT_EQ(app->ammoInHold, hold);
+    EXPECT_EQ(app->campaign.wealth, wealth);
+    EXPECT_EQ(app->campaign.ammoInHold, hold);
     click(100, 151);
-    EXPECT_LT(app->wealth, wealth);
-    EXPECT_GT(app->ammoInHold[2], hold[2]);
+    EXPECT_LT(app->campaign.wealth, wealth);
+    EXPECT_GT(app->campaign.ammoInHold[2], hold[2]);
     click(100, 178);
     EXPECT_EQ(app->cursors.ammoCursor, 6u);
     EXPECT_EQ(app->cursors.labCursor, 1u);
@@ -289,7 +289,7 @@ TEST_F(MouseRoutingTest, AmmoRowsHighlightFirstAndBuyOnTheSecondClick) {
 }
 
 TEST_F(MouseRoutingTest, ReviewListRowsOpenAWalkerOrLeave) {
-    app->mechs.push_back(app->mechs.front());
+    app->campaign.mechs.push_back(app->campaign.mechs.front());
     enter(ScreenId::MechReviewList);
     app->cursors.statusCursor = 3;
     click(100, 75);
@@ -316,7 +316,7 @@ TEST_F(MouseRoutingTest, PromptCancelRowsReturnToTheirStatusEntry) {
 }
 
 TEST_F(MouseRoutingTest, RepairRowsHighlightDamagedPricedItems) {
-    MechRecord& mech = app->mechs.front();
+    MechRecord& mech = app->campaign.mechs.front();
     mech.systemLevels[0] = 1;  // engine
     mech.systemLevels[1] = 1;  // gyros
     mech.systemLevels[2] = 1;  // sensors, left without a price
@@ -349,13 +349,13 @@ TEST_F(MouseRoutingTest, BuyListRowsFollowTheScroll) {
         {15, 5, 60, 5}, {15, 5, 159, 14}, {15, 5, 160, 15}, {20, 2, 169, 12}, {20, 2, 180, 20},
     };
     for (const Case& c : cases) {
-        app->marketOffers.assign(c.listings, MarketOffer{});
-        app->marketScroll = c.scroll;
+        app->campaign.marketOffers.assign(c.listings, MarketOffer{});
+        app->campaign.marketScroll = c.scroll;
         app->cursors.marketCursor = 99;
         app->handleBuyListClick(100, c.y);
         EXPECT_EQ(app->cursors.marketCursor, c.cursor) << c.listings << "," << c.scroll << "," << c.y;
     }
-    app->marketOffers.clear();
+    app->campaign.marketOffers.clear();
     app->cursors.marketCursor = 99;
     app->handleBuyListClick(100, 60);  // above the notice box
     EXPECT_EQ(app->cursors.marketCursor, 99u);
@@ -377,7 +377,7 @@ TEST_F(MouseRoutingTest, RestoreRowsHighlightAndCancelIsRowTwelve) {
 
 TEST_F(MouseRoutingTest, CrewColumnsSelectEngagedSlotsAndTheExitLeaves) {
     enter(ScreenId::CrewMenu);
-    app->pilots[1].engaged = false;
+    app->campaign.pilots[1].engaged = false;
     click(120, 110);  // slot 1 has nobody
     EXPECT_EQ(app->cursors.crewMode, 0u);
     click(45, 106);
@@ -472,7 +472,7 @@ TEST_F(MouseRoutingTest, BattleResultOptionsOnlyOffTheBattle) {
 }
 
 TEST_F(MouseRoutingTest, DebriefAfterTheCommanderDiedOnlyTakesItsTwoEntries) {
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     enter(ScreenId::MissionDebrief);
     click(100, 50);
     EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
@@ -480,7 +480,7 @@ TEST_F(MouseRoutingTest, DebriefAfterTheCommanderDiedOnlyTakesItsTwoEntries) {
     EXPECT_FALSE(app->cursors.debriefQuitSelected);
     click(94, 112);
     EXPECT_TRUE(app->cursors.debriefQuitSelected);
-    app->debriefKind = DebriefKind::Victory;
+    app->battle.debriefKind = DebriefKind::Victory;
     click(0, 0);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
 }

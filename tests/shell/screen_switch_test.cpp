@@ -12,8 +12,8 @@ TEST_F(AppTest, FreshAppIsAtTheSplashWithABlackFrameAndNoWindow) {
     for (std::uint32_t pixel : app->frame.pixels)
         ASSERT_EQ(pixel, 0xFF000000u);
     EXPECT_EQ(app->frame.pixels.size(), 64000u);
-    EXPECT_TRUE(app->soundEnabled);
-    EXPECT_FALSE(app->mouselookEnabled);
+    EXPECT_TRUE(app->campaign.soundEnabled);
+    EXPECT_FALSE(app->mouseLook.enabled);
     EXPECT_EQ(app->window, nullptr);
     EXPECT_EQ(app->cursors.mainMenuCursor, 4u);
     EXPECT_EQ(app->cursors.starmapSelectedPlanet, -1);
@@ -149,15 +149,15 @@ TEST_F(AppTest, MusicRules) {
 
 TEST_F(AppTest, DebriefMusicByKindAndFanfare) {
     auto& music = app->music;
-    app->debriefKind = DebriefKind::Victory;
+    app->battle.debriefKind = DebriefKind::Victory;
     app->setScreen(ScreenId::MissionDebrief, true);
     EXPECT_EQ(music.requestedTrack(), MusicTrack::Launch);
     app->setScreen(ScreenId::MissionDebrief, false);
     EXPECT_EQ(music.requestedTrack(), MusicTrack::Silence);
-    app->debriefKind = DebriefKind::CommanderDied;
+    app->battle.debriefKind = DebriefKind::CommanderDied;
     app->setScreen(ScreenId::MissionDebrief, false);
     EXPECT_EQ(music.requestedTrack(), MusicTrack::Death);
-    app->debriefKind = DebriefKind::DefeatOrWithdraw;
+    app->battle.debriefKind = DebriefKind::DefeatOrWithdraw;
     app->setScreen(ScreenId::MissionDebrief, true);
     EXPECT_EQ(music.requestedTrack(), MusicTrack::Silence);
 }
@@ -175,7 +175,7 @@ TEST_F(AppTest, MessageScreenMusic) {
 }
 
 TEST_F(AppTest, SoundOffRequestsSilenceEverywhere) {
-    app->soundEnabled = false;
+    app->campaign.soundEnabled = false;
     for (ScreenId id :
          {ScreenId::IntroText, ScreenId::BarMenu, ScreenId::CampaignEnding, ScreenId::StatusMenu}) {
         app->setScreen(id, true);
@@ -188,7 +188,7 @@ TEST_F(AppTest, EntryResetsAndClamps) {
     c.mechCursor = 9;
     app->setScreen(ScreenId::MechReviewList, true);  // the row after the one starting walker
     EXPECT_EQ(c.mechCursor, 1u);
-    app->mechs.clear();
+    app->campaign.mechs.clear();
     app->setScreen(ScreenId::MechReviewList, true);  // no walkers: the exit row
     EXPECT_EQ(c.mechCursor, 0u);
     c.ammoCursor = 11;
@@ -231,7 +231,7 @@ TEST_F(AppTest, MainMenuCursorKeptWhenValid) {
     EXPECT_EQ(c.mainMenuCursor, 2u);
     app->planets.resize(1);  // a planet whose flag is clear
     app->planets[0].serviceFlag = 0;
-    app->currentPlanet = 0;
+    app->campaign.currentPlanet = 0;
     app->setScreen(ScreenId::MainMenu, true);
     EXPECT_EQ(c.mainMenuCursor, 0u);
     c.mainMenuCursor = 6;
@@ -244,15 +244,15 @@ TEST_F(AppTest, UnpaidCrewNoticesBecomeMessages) {
     app->returnToMainMenu(true);
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
     EXPECT_EQ(app->unpaidCrewNotice, 0);
-    ASSERT_EQ(app->messagePages.size(), 1u);
-    EXPECT_EQ(app->messagePages[0].lines,
+    ASSERT_EQ(app->campaign.messagePages.size(), 1u);
+    EXPECT_EQ(app->campaign.messagePages[0].lines,
               (std::vector<WideString>{u"YOU DON'T HAVE ENOUGH MONEY", u"TO PAY YOUR CREW THIS MONTH,",
                                        u"BUT THEY AGREE TO HANG ON", u"FOR ANOTHER MONTH."}));
     EXPECT_EQ(app->returnScreen, ScreenId::MainMenu);
     EXPECT_EQ(app->backdropKind, 0);
     app->unpaidCrewNotice = 2;
     app->returnToMainMenu(false);
-    EXPECT_EQ(app->messagePages[0].lines,
+    EXPECT_EQ(app->campaign.messagePages[0].lines,
               (std::vector<WideString>{u"FOR THE SECOND MONTH IN", u"A ROW YOU COULD NOT PAY",
                                        u"YOUR CREW SO THEY LEFT."}));
     app->returnToMainMenu(true);
@@ -262,11 +262,11 @@ TEST_F(AppTest, UnpaidCrewNoticesBecomeMessages) {
 TEST_F(AppTest, MessagesShowAndClear) {
     std::vector<CampaignMessagePage> pages(2);
     pages[1].choices.push_back(MessageChoice{u"YES", 7});
-    app->messagePageIndex = 5, app->messageChoiceIndex = 3;
+    app->campaign.messagePageIndex = 5, app->campaign.messageChoiceIndex = 3;
     app->showCampaignMessage(std::move(pages), 3, ScreenId::MechLabMenu, 12);
-    EXPECT_EQ(app->messagePages.size(), 2u);
-    EXPECT_EQ(app->messagePageIndex, 0u);
-    EXPECT_EQ(app->messageChoiceIndex, 0u);
+    EXPECT_EQ(app->campaign.messagePages.size(), 2u);
+    EXPECT_EQ(app->campaign.messagePageIndex, 0u);
+    EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
     EXPECT_TRUE(app->hasPendingCampaignMessage());
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
     app->clearCampaignMessage();

@@ -299,13 +299,13 @@ TEST_F(AppTest, RepeatedMouseMovesWithoutMotionAreDropped) {
 }
 
 TEST_F(AppTest, SizeClearsTheMouseLookAccumulators) {
-    app->mouselookYaw = 1.5, app->mouselookPitch = -0.5, app->mouseFireHeld = true,
-    app->absoluteMouseSeen = true;
+    app->mouseLook.yaw = 1.5, app->mouseLook.pitch = -0.5, app->mouseLook.fireHeld = true,
+    app->mouseLook.absoluteSeen = true;
     app->windowProc(eventOf(platform::EventType::Size));
-    EXPECT_EQ(app->mouselookYaw, 0.0);
-    EXPECT_EQ(app->mouselookPitch, 0.0);
-    EXPECT_FALSE(app->mouseFireHeld);
-    EXPECT_FALSE(app->absoluteMouseSeen);
+    EXPECT_EQ(app->mouseLook.yaw, 0.0);
+    EXPECT_EQ(app->mouseLook.pitch, 0.0);
+    EXPECT_FALSE(app->mouseLook.fireHeld);
+    EXPECT_FALSE(app->mouseLook.absoluteSeen);
 }
 
 TEST_F(AppTest, ClickInALetterboxBarMapsToNoFramePoint) {

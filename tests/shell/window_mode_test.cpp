@@ -64,7 +64,7 @@ TEST_F(WindowModeTest, StepsCycleThroughThePresets) {
 TEST_F(WindowModeTest, ChangesAreSavedWithTheMouseLookInForce) {
     app->preferencesPath = folder / "qzvald.ini";
     app->preferences.mouselook = true;  // switched off at run time
-    app->mouselookEnabled = false;
+    app->mouseLook.enabled = false;
     app->toggleWindowMode();
     EXPECT_FALSE(app->preferencesSaveFailed);
     EXPECT_EQ(testsupport::readFile(folder / "qzvald.ini"), preferencesText(Preferences{0, true, false}));

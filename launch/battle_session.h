@@ -1,0 +1,51 @@
+#pragma once
+// The battle's side of the App: the launch's records from acceptance to commit, the running battle
+// with its snapshots, the outcome, the debrief kind, and the battle screen's viewport and cockpit
+// caches. The launch's records are reset whole when a contract ends or a game is loaded; the
+// viewport and the caches live as long as the App.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_launch_config.h"
+#include "battle/campaign_launch_settings.h"
+#include "gamedata/cockpit_backdrop.h"
+#include "gamedata/cockpit_layers.h"
+#include "gamedata/cockpit_minimap.h"
+#include "gamedata/cockpit_palette.h"
+#include "gamedata/sprite_archive.h"
+#include "launch/battle_context.h"
+#include "launch/campaign_battle_outcome.h"
+#include "launch/mission_records.h"
+
+// The presentation's object (presentation/battle_gl_viewport.h); only its owner needs the type.
+class BattleGlViewport;
+
+// The cockpit resources of the battle presentation, each keyed by the paths it came from.
+struct CockpitCaches {
+    CockpitImage backdrop;
+    CockpitDynamicLayers layers;
+    std::string layersKey;
+    CockpitPaletteArgb palette;
+    std::string paletteKey;
+    CockpitMinimap minimap;
+    std::string minimapKey;
+    IndexedSpriteArchive sprites;
+    std::string spritesKey;
+};
+
+struct BattleSession {
+    bool pending = false;       // a contract battle waits for its launch
+    bool finalPending = false;  // the final story battle waits for its launch
+    CampaignBattleOutcome outcome;
+    BattleContext context;
+    // The launch slot, the accepted contract's launch settings, the lance and the mission sequence.
+    std::optional<qz::battle::BattleLaunchConfig> pendingLaunch;
+    qz::battle::CampaignLaunchSettings launchSettings;
+    std::vector<LanceEntry> lance;  // at most four
+    MissionSequenceState missionSequence;
+    DebriefKind debriefKind = DebriefKind::Victory;
+    std::unique_ptr<BattleGlViewport> viewport;
+    CockpitCaches cockpit;
+};
