@@ -63,7 +63,8 @@ void SaveCampaignInMemory(benchmark::State& state) {
     SavedCampaign saved;
     for (auto _ : state) {
         GamImage image = saved.app->gamBaseImage();
-        encodeGamImage(*saved.app, image);
+        encodeGamImage(saved.app->campaign, saved.app->planets, readContractTables(saved.app->mainImage),
+                       image);
         const std::vector<std::uint8_t> companion =
             writeMechStateCompanion(image, saved.app->companionRosterFromMechs());
         // The transaction reads the pair back before it touches a file.
@@ -75,7 +76,7 @@ BENCHMARK(SaveCampaignInMemory)->Unit(benchmark::kMicrosecond);
 void LoadCampaignInMemory(benchmark::State& state) {
     SavedCampaign saved;
     GamImage image = saved.app->gamBaseImage();
-    encodeGamImage(*saved.app, image);
+    encodeGamImage(saved.app->campaign, saved.app->planets, readContractTables(saved.app->mainImage), image);
     const std::vector<std::uint8_t> companion =
         writeMechStateCompanion(image, saved.app->companionRosterFromMechs());
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "campaign/app_saves.h"
+#include "campaign/contract_offers.h"
 #include "campaign/contract_board.h"
 #include "campaign/contract_outcome.h"
 #include "campaign/contract_visits.h"
@@ -14,66 +15,9 @@
 #include "gamedata/byte_strings.h"
 #include "shell/app.h"
 
-namespace {
-
-std::uint8_t currentHouse(const App& app) {
-    if (app.planets.empty())
-        return 0;
-    const auto last = static_cast<std::int32_t>(app.planets.size() - 1);
-    const PlanetRecord& planet =
-        app.planets[static_cast<std::size_t>(std::clamp(app.campaign.currentPlanet, 0, last))];
-    return std::min<std::uint8_t>(planet.house, 4);
-}
-
-}  // namespace
-
-ContractOffer contractOfferFromOriginal(const App& app, const ContractTables& tables,
-                                        const GeneratedOffer& generated, std::uint64_t position) {
-    const MissionDescriptor& descriptor = tables.missions.at(generated.descriptorIndex);
-    ContractOffer offer;
-    offer.offerIndex = position;
-    offer.employerHouse = currentHouse(app);
-    offer.targetSlot = generated.targetSlot;
-    offer.category = generated.category;
-    offer.missionType = descriptor.missionType;
-    offer.targetPlanetId = static_cast<std::uint16_t>(generated.targetPlanetIndex + 1);
-    offer.targetPlanetIndex = app.planetIndexById(offer.targetPlanetId);
-    if (offer.targetPlanetIndex < 0)
-        throw std::runtime_error("contract target planet is unavailable");
-    const PlanetRecord& planet = app.planets[static_cast<std::size_t>(offer.targetPlanetIndex)];
-    offer.targetIsHouse = generated.targetSlot < 5;
-    offer.targetHouse = offer.targetIsHouse ? generated.targetSlot : planet.house;
-    offer.targetPlanetName = widenBytes(planet.name);
-    offer.targetPlanetClass = planet.planetClass;
-    offer.terrainType = planetTerrainType(planet.planetClass);
-    offer.modThreeFlag =
-        isMultipleOfThree(static_cast<std::int64_t>(offer.targetPlanetId) * 31 + offer.missionType);
-    offer.targetPlanetOrder = static_cast<std::int32_t>(targetPlanetOrder(offer.targetPlanetId));
-    if (generated.descriptorIndex < app.contractTitles.size())
-        offer.title = widenBytes(app.contractTitles[generated.descriptorIndex].title);
-    offer.heavyCount = generated.heavyCount;
-    offer.mediumCount = generated.mediumCount;
-    offer.lightCount = generated.lightCount;
-    offer.pay = offer.payBase = generated.pay;
-    offer.payCap = generated.payCap;
-    offer.salvage = offer.salvageBase = generated.salvage;
-    offer.advance = offer.advanceBase = generated.advance;
-    offer.salvageCap = generated.salvageCap;
-    offer.advanceCap = generated.advanceCap;
-    return offer;
-}
-
 void App::storeContractBoard(const ContractTables& tables, const ContractGeneration& generation) {
-    std::vector<ContractOffer> board;
-    board.reserve(generation.offers.size());
-    for (std::size_t i = 0; i < generation.offers.size(); ++i)
-        board.push_back(contractOfferFromOriginal(*this, tables, generation.offers[i], i));
-    campaign.contractOffers = std::move(board);
-    campaign.contractBoardPhase = generation.dateByte;
+    ::storeContractBoard(campaign, gameData(), tables, generation);
     cursors.selectedOffer = 0;
-    campaign.editedTerm = 0;
-    campaign.negotiationsTerminated = false;
-    campaign.contractsRefused = false;
 }
 
 namespace seam {

@@ -16,9 +16,7 @@ void App::buyExtraAmmo() {
 }
 
 void App::refreshMechCondition(MechRecord& mech) const {
-    mechConditionPercent(mech);
-    mech.repairCost = mechRepairCost(*this, mech);
-    mech.status = mechStatusOf(mech);
+    ::refreshMechCondition(mech, repairPrices, campaign.planetServiceFactor);
 }
 
 void App::damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGenerator& generator) const {

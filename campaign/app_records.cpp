@@ -1,5 +1,9 @@
 #include "shell/app.h"
 
+CampaignGameData App::gameData() const {
+    return {mainImage, planets, marketTables, repairPrices, contractTitles, commanderName};
+}
+
 std::size_t App::mechCount() const {
     return campaign.mechs.size();
 }

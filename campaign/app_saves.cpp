@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "campaign/app_saves.h"
+#include "campaign/gam_encoder.h"
 #include "campaign/gam_block_codecs.h"
 #include "campaign/gam_crew_fields.h"
 #include "campaign/gam_walker_slots.h"
@@ -18,32 +19,6 @@ namespace {
 
 // Where the old main program keeps the block a new game starts from.
 constexpr std::size_t kMainImageStartBlockOffset = 37192;
-
-std::uint8_t clampedByte(std::int32_t value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
-std::uint16_t clampedWord(std::int32_t value) {
-    return static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
-}
-
-void encodePlanetFields(const App& app, GamImage& image) {
-    if (app.planets.empty())
-        return;
-    const auto last = static_cast<std::int32_t>(app.planets.size() - 1);
-    const PlanetRecord& planet =
-        app.planets[static_cast<std::size_t>(std::clamp(app.campaign.currentPlanet, 0, last))];
-    writeGamByte(image, kGamPlanetCodeOffset,
-                 planet.code == 0 ? 0 : static_cast<std::uint8_t>(planet.code - 1));
-    // (class - 1) mod 3, taken mathematically so that class 0 gives 2 as the climate rule does.
-    writeGamU16(image, 35, static_cast<std::uint16_t>((planet.planetClass + 2) % 3));
-    writeGamByte(image, 37, planet.house);
-    writeGamByte(image, 39,
-                 planet.planetClass == 0 ? 0 : static_cast<std::uint8_t>((planet.planetClass - 1) / 3));
-    writeGamByte(image, 41, planet.serviceFlag);
-    writeGamByte(image, 43, planet.mapX);
-    writeGamByte(image, 45, planet.mapY);
-}
 
 // The first TEST.GAM of exactly one block in the fixed folders.
 std::optional<GamImage> testSaveBeside(const App& app) {
@@ -67,64 +42,8 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 
 }  // namespace
 
-void encodeGamPilotFields(const App& app, GamImage& image) {
-    writeGamCrewFields(image, app.campaign.crewSaveMirror, app.campaign.reputationRating, app.campaign.pilots,
-                       app.campaign.mechs);
-}
-
-void encodeGamImage(const App& app, GamImage& image) {
-    encodePlanetFields(app, image);
-    writeGamU16(image, kGamServiceFactorOffset, app.campaign.planetServiceFactor);
-    writeGamU16(image, kGamHousePriceFactorOffset, app.campaign.housePriceFactor);
-    writeGamContractProgress(image, app.campaign.contractProgress);
-    if (app.campaign.savedContract)
-        writeGamContractRecord(image, *app.campaign.savedContract);
-
-    writeGamByte(image, kGamHalfDayOffset, clampedByte(app.campaign.date.halfDay));
-    writeGamByte(image, kGamMonthOffset,
-                 static_cast<std::uint8_t>(std::clamp(app.campaign.date.month, 0, 11)));
-    writeGamU16(image, kGamYearOffset, clampedWord(app.campaign.date.year));
-    writeGamByte(image, kGamWeekCounterOffset, clampedByte(app.campaign.date.weekCounter));
-    writeGamU32(image, kGamWealthOffset,
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(app.campaign.wealth, 0xFFFFFFFFu)));
-    writeClampedInt16Block(image, kGamAttitudeOffset, app.campaign.houseStanding.attitude);
-    writeClampedInt16Block(image, kGamPositiveOffset, app.campaign.houseStanding.positive);
-    writeClampedInt16Block(image, kGamNegativeOffset, app.campaign.houseStanding.negative);
-    writeGamU16(image, kGamReputationOffset, app.campaign.reputationCounter);
-    writeGamU16(image, kGamRatingOffset, app.campaign.reputationRating);
-
-    encodeGamPilotFields(app, image);
-    writeGamWalkerSlots(image, app.campaign.mechs);
-    for (std::size_t kind = 0; kind < app.campaign.ammoInHold.size(); ++kind)
-        writeGamU16(image, kGamHoldAmmunitionOffset + 2 * kind, clampedWord(app.campaign.ammoInHold[kind]));
-    writeGamByte(image, kGamSoundOffOffset, app.campaign.soundEnabled ? 0 : 1);
-    for (std::size_t flag = 0; flag < kSavedStoryFlagCount; ++flag)
-        writeGamByte(image, kGamStoryFlagsOffset + flag, app.campaign.storyFlags[flag]);
-    writeGamByte(image, kGamByte1805Offset,
-                 static_cast<std::uint8_t>(std::clamp(app.campaign.gamByte1805, 0, 2)));
-    writeGamByte(image, kGamFinalBattleOffset, app.campaign.finalBattleWon);
-    for (std::size_t i = 0; i < app.campaign.storyPlanetIds.size(); ++i)
-        writeGamU16(image, kGamStoryLocationsOffset + 2 * i, app.campaign.storyPlanetIds[i]);
-
-    const ContractTables tables = readContractTables(app.mainImage);
-    writeGamContractOffers(
-        image, tables,
-        savedContractsFromOffers(app.campaign.contractOffers, tables, app.campaign.contractBoardPhase));
-    // A campaign that has no market yet saves an empty one, so that the save loads.
-    writeGamMarket(image, app.campaign.marketStock.value_or(initMarketStock()));
-    writeGamRecruitPool(image, app.recruitPoolFromCatalog());
-}
-
 RecruitPool App::recruitPoolFromCatalog() const {
-    RecruitPool pool = initRecruitPool();
-    pool.board = campaign.recruitBoard;
-    for (std::size_t j = 0; j < std::min(campaign.pilotCandidates.size(), kRecruitCount); ++j) {
-        const PilotCandidate& candidate = campaign.pilotCandidates[j];
-        pool.entries[j] = RecruitEntry{
-            candidate.gunnery, candidate.piloting,
-            static_cast<std::uint8_t>(std::min<std::uint16_t>(candidate.experience, 255)), candidate.hired};
-    }
-    return pool;
+    return recruitPoolOf(campaign);
 }
 
 std::vector<CompanionRosterEntry> App::companionRosterFromMechs() const {
@@ -149,7 +68,7 @@ GamImage App::gamBaseImage() const {
 
 void App::reloadCrewMirrorTemplate() {
     GamImage base = gamBaseImage();
-    encodeGamPilotFields(*this, base);
+    encodeGamPilotFields(campaign, base);
     campaign.crewSaveMirror = readGamCrewMirror(base);
 }
 
@@ -159,7 +78,7 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         GamImage image = gamBaseImage();
         if (image.size() != kGamImageSize)
             image.assign(kGamImageSize, 0);
-        encodeGamImage(*this, image);
+        encodeGamImage(campaign, planets, readContractTables(mainImage), image);
         const std::vector<std::uint8_t> companion =
             writeMechStateCompanion(image, companionRosterFromMechs());
         runSaveTransaction(path, image, companion);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "campaign/repair_rules.h"
+
 namespace {
 
 constexpr std::array<AmmunitionKindRow, kMechAmmunitionKinds> kAmmunitionKinds = {{
@@ -156,4 +158,11 @@ std::int32_t conditionPercentFromSums(const std::array<std::uint8_t, 30>& chassi
     if (maximum == 0)
         return 0;
     return static_cast<std::int32_t>((maximum - std::min(maximum, sum)) * 100 / maximum);
+}
+
+void refreshMechCondition(MechRecord& mech, const RepairPriceTable& prices, std::uint16_t serviceFactor) {
+    mechConditionPercent(mech);
+    mech.repairCost = mechRepairTotalCost(prices, normaliseChassisType(mech.chassisType), serviceFactor,
+                                          gamMechRecordOf(mech));
+    mech.status = mechStatusOf(mech);
 }

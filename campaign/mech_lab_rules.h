@@ -10,6 +10,7 @@
 #include "campaign/campaign_records.h"
 #include "campaign/gam_mech_record.h"
 #include "campaign/market_tables.h"
+#include "campaign/repair_prices.h"
 #include "campaign/mech_record.h"
 #include "platform/wide_string.h"
 
@@ -39,6 +40,9 @@ bool buyAmmunitionPack(std::uint64_t& wealth, std::array<std::int32_t, kMechAmmu
 // 3 when a detailed state has lost the walker (destroyed or disabled) or the engine, gyros,
 // sensors, life support or a leg actuator is nonfunctional; the arm actuators do not count.
 std::int32_t mechStatusOf(const MechRecord& mech);
+// The walker's condition percent, its repair cost at a planet of this service factor (its own
+// record, its normalised chassis) and its status, recomputed.
+void refreshMechCondition(MechRecord& mech, const RepairPriceTable& prices, std::uint16_t serviceFactor);
 
 // The walker as a market slot: its normalised chassis, its record, and per ammunition entry of the
 // chassis the kind and the walker's rounds of it held to the entry's highest count.

@@ -58,3 +58,35 @@ std::int32_t planetIndexByName(const std::vector<PlanetRecord>& planets, WideStr
     }
     return -1;
 }
+
+std::int32_t planetIndexById(const std::vector<PlanetRecord>& planets, std::int32_t id) {
+    if (id < 1 || id > 146)
+        return -1;
+    for (std::size_t i = 0; i < planets.size(); ++i) {
+        if (planets[i].id == id)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+std::int32_t planetIndexByCode(const std::vector<PlanetRecord>& planets, std::uint8_t savedCode) {
+    // The code is compared as a byte: 255 + 1 wraps to 0, which no planet has.
+    const auto code = static_cast<std::uint8_t>(savedCode + 1);
+    for (std::size_t i = 0; i < planets.size(); ++i) {
+        if (planets[i].code == code)
+            return static_cast<std::int32_t>(i);
+    }
+    return planetIndexByExactName(planets, kDefaultPlanetName);
+}
+
+std::string planetNameBytesAt(const std::vector<PlanetRecord>& planets, std::int32_t index) {
+    if (planets.empty())
+        return std::string(kDefaultPlanetName);
+    return planets[clampedPlanetIndex(planets.size(), index)].name;
+}
+
+std::int32_t planetTierAt(const std::vector<PlanetRecord>& planets, std::int32_t index) {
+    if (planets.empty())
+        return 1;
+    return std::clamp<std::int32_t>(planets[clampedPlanetIndex(planets.size(), index)].tier, 1, 4);
+}

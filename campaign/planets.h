@@ -4,6 +4,7 @@
 // catalog index.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,3 +33,14 @@ std::int32_t planetPictureIndex(const std::vector<PlanetRecord>& planets, std::s
 std::int32_t planetIndexByExactName(const std::vector<PlanetRecord>& planets, std::string_view name);
 // The first planet whose normalised name key equals the query's; -1 for an empty key or no match.
 std::int32_t planetIndexByName(const std::vector<PlanetRecord>& planets, WideStringView query);
+
+// The catalog index of the planet with this id (1..146); -1 outside 1..146 or when absent.
+std::int32_t planetIndexById(const std::vector<PlanetRecord>& planets, std::int32_t id);
+// The planet whose code is the saved code + 1 (compared as a byte), else the default planet's index
+// (planetIndexByExactName).
+std::int32_t planetIndexByCode(const std::vector<PlanetRecord>& planets, std::uint8_t savedCode);
+// The name bytes of the planet at a stored index (clamped into the catalog); the default planet's
+// name when the catalog is empty.
+std::string planetNameBytesAt(const std::vector<PlanetRecord>& planets, std::int32_t index);
+// The economy tier 1..4 of the planet at a stored index (clamped); 1 when the catalog is empty.
+std::int32_t planetTierAt(const std::vector<PlanetRecord>& planets, std::int32_t index);

@@ -10,6 +10,7 @@
 #include "audio/music_player.h"
 #include "audio/speaker_player.h"
 #include "campaign/campaign.h"
+#include "campaign/campaign_game_data.h"
 #include "campaign/campaign_message.h"
 #include "campaign/campaign_state.h"
 #include "campaign/contract_outcome.h"
@@ -340,7 +341,8 @@ class App final : public platform::WindowEventSink {
     void applySequenceStageCatalogEntry(qz::battle::BattleLaunchConfig& config) const;
     void applyExplicitLaunchRoster(qz::battle::BattleLaunchConfig& config) const;
 
-    // Campaign methods (campaign/app_*.cpp).
+    // Campaign methods (campaign/app_*.cpp). The game data that the campaign's rules read.
+    CampaignGameData gameData() const;
     std::vector<LanceSlotChoice> lanceSlotMechChoices(std::int32_t slot) const;
     void negotiationRound();
     void loadContractTitles();

@@ -21,7 +21,7 @@ class GamEncoderTest : public SaveAppTest {
     GamImage patternBase() const { return GamImage(kGamImageSize, 0xA5); }
 
     GamImage encoded(GamImage base) const {
-        encodeGamImage(*app, base);
+        encodeGamImage(app->campaign, app->planets, tables, base);
         return base;
     }
 };
@@ -229,7 +229,7 @@ TEST_F(GamEncoderTest, AnOfferOfAnUnknownMissionCannotBeSaved) {
     app->storeContractBoard(tables, ContractGeneration{kContractOffersMade, 0, {offerOf(3, 20)}});
     app->campaign.contractOffers[0].missionType = 200;
     GamImage image = testsupport::GamWriter().bytes();
-    EXPECT_THROW(encodeGamImage(*app, image), std::runtime_error);
+    EXPECT_THROW(encodeGamImage(app->campaign, app->planets, tables, image), std::runtime_error);
     EXPECT_FALSE(app->saveCampaign(savePath("BAD.GAM")));
     EXPECT_EQ(app->statusLine, u"Save failed: cannot save an unknown contract mission/target");
     EXPECT_FALSE(std::filesystem::exists(savePath("BAD.GAM")));
