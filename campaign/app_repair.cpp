@@ -8,12 +8,6 @@ void App::clearRepairAvailability() {
     screenNotice.clear();
 }
 
-void App::loadCampaignTables() {
-    marketTables = readMarketTables(mainImage);
-    salvageTables = readSalvageTables(mainImage);
-    repairPrices = readRepairPriceTable(mainImage);
-}
-
 std::int32_t mechRepairCost(const App& app, const MechRecord& mech) {
     return mechRepairTotalCost(app.repairPrices, normaliseChassisType(mech.chassisType),
                                app.campaign.planetServiceFactor, gamMechRecordOf(mech));

@@ -9,49 +9,11 @@
 
 namespace {
 
-const PlanetRecord& planetAt(const App& app, std::int32_t index) {
-    return app.planets[clampedPlanetIndex(app.planets.size(), index)];
-}
-
 WideString decimal(std::uint64_t value) {
     return widenBytes(std::to_string(value));
 }
 
 }  // namespace
-
-std::size_t App::planetCount() const {
-    return planets.size();
-}
-
-std::int32_t App::currentPlanetHouse() const {
-    return planets.empty() ? 0 : planetHouseOf(planetAt(*this, campaign.currentPlanet));
-}
-
-std::int32_t App::currentPlanetClimate() const {
-    return planets.empty() ? 0 : planetClimateOf(planetAt(*this, campaign.currentPlanet));
-}
-
-bool App::currentPlanetFlag() const {
-    return planets.empty() || planetAt(*this, campaign.currentPlanet).serviceFlag != 0;
-}
-
-std::int32_t App::currentPlanetPictureIndex() const {
-    if (planets.empty())
-        return 0;
-    return planetPictureIndex(planets, clampedPlanetIndex(planets.size(), campaign.currentPlanet));
-}
-
-WideString App::currentPlanetName() const {
-    return widenBytes(currentPlanetNameBytes());
-}
-
-bool App::isCurrentPlanetNamed(std::string_view name) const {
-    return currentPlanetNameBytes() == name;
-}
-
-std::int32_t App::planetIndexByName(WideStringView query) const {
-    return ::planetIndexByName(planets, query);
-}
 
 void App::planTravel() {
     if (planets.empty())

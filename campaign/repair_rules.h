@@ -2,7 +2,7 @@
 // The mech lab's repairs under the old game's rules: the service factor of a planet, what one unit
 // of a repair item and a whole repair cost (with the old 16-bit division and its overflow), the
 // repair time of an item, the bookkeeping of a repair request, and whether the parts can be had on
-// the current planet.
+// the current planet. The repairs of a walker's exact damage state are campaign/exact_state_repairs.h.
 //
 // A repair request is a copy of the walker's 29-byte record. Repair items 0..20 address it: items
 // 0..9 the record bytes 0..9 (systems, heat sinks lost, actuators, jump jets lost), item 10 the nine
@@ -63,21 +63,3 @@ bool rollRepairItemAvailability(const RepairPriceTable& table, RepairAvailabilit
 bool rollFullRepairAvailability(const RepairPriceTable& table, RepairAvailability& availability,
                                 ChassisType chassis, std::int32_t tier, GamMechRecord& request,
                                 CampaignRng& rng);
-
-// Kinds of an exact-state repair.
-inline constexpr std::int32_t kRepairKindArmor = 0;
-inline constexpr std::int32_t kRepairKindSystem = 1;
-inline constexpr std::int32_t kRepairKindWeapon = 2;
-inline constexpr std::int32_t kRepairKindEverything = 3;
-
-// A full repair of one armour section (0..8), critical system (0..9) or weapon (0..9), or of
-// everything (kind 3, which drops the detailed record). Nothing happens without a detailed record.
-// Throws std::runtime_error "cannot repair invalid exact mech state" and std::out_of_range for a
-// position past its kind's range; any kind above 3 repairs a weapon.
-void repairExactStateFull(ExactMechState& state, std::string_view chassisId, std::int32_t kind,
-                          std::uint64_t position);
-// One unit of repair of a system (kind 1; heat sinks 4 and jump jets 9 gain one) or a weapon (kind
-// 2). Throws std::invalid_argument "invalid single-step repair kind", std::out_of_range
-// "single-step repair field" and "cannot repair invalid exact mech state".
-void repairExactStateStep(ExactMechState& state, std::string_view chassisId, std::int32_t kind,
-                          std::uint64_t field);

@@ -234,3 +234,9 @@ void App::loadDebriefPictures() {
     setEgaPalette(debriefPictures);
     loadOptionalPictures(*this, debriefPictures, kDebriefPictures);
 }
+
+void App::loadCampaignTables() {
+    marketTables = readMarketTables(mainImage);
+    salvageTables = readSalvageTables(mainImage);
+    repairPrices = readRepairPriceTable(mainImage);
+}

@@ -5,3 +5,7 @@ void App::startBattleRuntime() {
     battle.pending = false;
 }
 void App::runBattleTicks(std::uint32_t) {}
+
+bool App::battleIsLive() const {
+    return battle.context.live && battle.context.hasEngagedRuntime();
+}

@@ -6,3 +6,10 @@ void App::selectBarMenuItem(std::uint32_t) {}
 void App::answerRecruitOffer() {}
 void App::drawCrewScreen() {}
 void App::assignCrewMech() {}
+
+void App::closeRecruitDialog() {
+    cursors.recruitDialog = 0;
+    cursors.barCursor = 1;
+    cursors.recruitCandidate = -1;
+    cursors.recruitAnswer = 0;
+}

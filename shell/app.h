@@ -84,6 +84,8 @@ class App final : public platform::WindowEventSink {
 
     // Operations of other subsystems that the shell calls.
     void loadGameResources();
+    void loadCampaignTables();  // the market, salvage and repair tables of the main image
+    void reloadAndRestart();    // the game data read again, then the splash (shell/startup.cpp)
     void loadChassisPictures();
     void registerBattleStatusImages();
     void loadHouseEmblems();
@@ -127,9 +129,7 @@ class App final : public platform::WindowEventSink {
     void handleBuyListClick(std::int32_t x, std::int32_t y);
     void handleRepairStatusClick(std::int32_t x, std::int32_t y);
     void handleDebriefClick(std::int32_t x, std::int32_t y);
-    void closeRecruitDialog();
-    bool battleIsLive() const;
-    void reloadAndRestart();
+    bool battleIsLive() const;  // launch/app_battle_driver.cpp
     void startBattleRuntime();
     void runBattleTicks(std::uint32_t now);
     void completeTravel();
@@ -137,13 +137,11 @@ class App final : public platform::WindowEventSink {
     bool tryMainMenuStoryPrompt();
     void transferBattleStateToCampaign();
     void clearRepairAvailability();
-    bool currentPlanetFlag() const;
     void requireMarket();
     void clampMarketListView();
     bool hasActiveContract() const;
     std::size_t contractOfferCount() const;
     std::size_t mechCount() const;
-    std::size_t planetCount() const;
     std::size_t marketListingCount() const;
 
     platform::Host& host;
@@ -283,6 +281,7 @@ class App final : public platform::WindowEventSink {
     void drawBarScreen();
     void selectBarMenuItem(std::uint32_t row);
     void answerRecruitOffer();
+    void closeRecruitDialog();
     void drawCrewScreen();
     void assignCrewMech();
     // Contracts (screens/app_contract_screens.cpp).
@@ -349,8 +348,6 @@ class App final : public platform::WindowEventSink {
     void resetCampaignStanding();
     void resetStartingRoster();
     void startNewCampaign();
-    void loadCampaignTables();
-    std::int32_t currentPlanetTier() const;
     void sellSelectedMech();
     void buySelectedMarketMech();
     void buyExtraAmmo();
@@ -359,7 +356,7 @@ class App final : public platform::WindowEventSink {
     MarketSlot marketSlotFromMech(const MechRecord& mech) const;
     void refreshMechCondition(MechRecord& mech) const;
     void damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGenerator& generator) const;
-    // Saves (campaign/app_saves.cpp, app_load_game.cpp, app_contract_board.cpp, app_planet_lookup.cpp).
+    // Saves (campaign/app_saves.cpp, app_load_game.cpp, app_contract_board.cpp).
     GamImage gamBaseImage() const;
     bool saveCampaign(const std::filesystem::path& path);
     void saveUnderCurrentName();
@@ -368,9 +365,19 @@ class App final : public platform::WindowEventSink {
     RecruitPool recruitPoolFromCatalog() const;
     void reloadCrewMirrorTemplate();
     void storeContractBoard(const ContractTables& tables, const ContractGeneration& generation);
+    // The planet catalog's queries (campaign/app_planets.cpp).
+    std::size_t planetCount() const;
     std::int32_t planetIndexById(std::int32_t id) const;  // -1 outside 1..146 or absent
     std::int32_t planetIndexByCode(std::uint8_t savedCode) const;
+    std::int32_t planetIndexByName(WideStringView query) const;
     std::string currentPlanetNameBytes() const;
+    WideString currentPlanetName() const;
+    bool isCurrentPlanetNamed(std::string_view name) const;
+    std::int32_t currentPlanetHouse() const;
+    std::int32_t currentPlanetClimate() const;
+    std::int32_t currentPlanetTier() const;
+    bool currentPlanetFlag() const;
+    std::int32_t currentPlanetPictureIndex() const;
     // New campaign, calendar, travel and contracts (campaign/app_new_campaign.cpp, app_calendar.cpp,
     // app_travel.cpp, app_contract_board.cpp, app_story_locations.cpp).
     std::int32_t startPlanet();
@@ -382,12 +389,6 @@ class App final : public platform::WindowEventSink {
     void refreshPlanetEconomy();
     void payCrew(std::uint32_t months);
     WideString dateText() const;
-    std::int32_t currentPlanetHouse() const;
-    std::int32_t currentPlanetClimate() const;
-    std::int32_t currentPlanetPictureIndex() const;
-    WideString currentPlanetName() const;
-    bool isCurrentPlanetNamed(std::string_view name) const;
-    std::int32_t planetIndexByName(WideStringView query) const;
     void planTravel();
     void generateContractBoard();
     void applyContractOutcome(std::int32_t result);

@@ -91,19 +91,3 @@ void App::cycleMessageChoice(std::int32_t step) {
     campaign.messageChoiceIndex =
         step > 0 ? (campaign.messageChoiceIndex + 1) % n : (campaign.messageChoiceIndex + n - 1) % n;
 }
-
-void App::closeRecruitDialog() {
-    cursors.recruitDialog = 0;
-    cursors.barCursor = 1;
-    cursors.recruitCandidate = -1;
-    cursors.recruitAnswer = 0;
-}
-
-bool App::battleIsLive() const {
-    return battle.context.live && battle.context.hasEngagedRuntime();
-}
-
-void App::reloadAndRestart() {
-    loadGameResources();
-    setScreen(ScreenId::PelmoraSplash, true);
-}

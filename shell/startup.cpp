@@ -73,3 +73,8 @@ bool App::initialize(int show) {
     host.startTimer(window, kMainTimerId, kMainTimerPeriodMs);
     return true;
 }
+
+void App::reloadAndRestart() {
+    loadGameResources();
+    setScreen(ScreenId::PelmoraSplash, true);
+}

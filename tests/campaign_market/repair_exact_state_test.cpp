@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "campaign/repair_rules.h"
+#include "campaign/exact_state_repairs.h"
 #include "mechs/chassis_combat_tables.h"
 #include "mechs/model_definition.h"
 
