@@ -1,22 +1,10 @@
 #pragma once
-// An App on the recording fake host, for the campaign's App methods.
-#include <gtest/gtest.h>
+// The shared App fixture for the campaign's App methods, on the fake host's own clock.
+#include <optional>
 
-#include <memory>
+#include "tests/support/app_fixture.h"
 
-#include "shell/app.h"
-#include "tests/support/fake_host.h"
-#include "tests/support/temp_folder.h"
-
-class CampaignAppTest : public ::testing::Test {
+class CampaignAppTest : public AppTest {
   protected:
-    CampaignAppTest() {
-        host.exeDir = folder.path();
-        host.curDir = folder.path();
-        app = std::make_unique<App>(host, folder / "Original");
-    }
-
-    testsupport::TempFolder folder;
-    testsupport::FakeHost host;
-    std::unique_ptr<App> app;
+    CampaignAppTest() : AppTest(std::nullopt) {}
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "campaign/campaign_records.h"
@@ -241,7 +242,7 @@ TEST_F(CampaignAppTest, FreshAppHoldsTheStartingCampaign) {
     EXPECT_EQ(commander.recruitIndex, -1);
     EXPECT_FALSE(app->campaign.pilots[1].engaged);
     EXPECT_EQ(app->campaign.pilots[3].portrait, -1);
-    EXPECT_EQ(app->campaign.storyFlags.size(), 256u);
+    static_assert(std::tuple_size_v<decltype(Campaign::storyFlags)> == 256);
     EXPECT_EQ(app->campaignDrosk, DroskRng{});
     EXPECT_FALSE(app->campaign.marketStock);
     EXPECT_FALSE(app->hasActiveContract());

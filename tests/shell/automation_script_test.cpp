@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "platform/keys.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "campaign/damaged_systems.h"
 #include "platform/keys.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/runtime_abi.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

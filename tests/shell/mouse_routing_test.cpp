@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/click_hits.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

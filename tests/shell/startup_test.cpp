@@ -4,7 +4,7 @@
 
 #include "platform/keys.h"
 #include "shell/entry.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 
 namespace {

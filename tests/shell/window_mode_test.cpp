@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "tests/shell/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 
