@@ -8,6 +8,8 @@ scripts/install-deps.sh
 
 # The format is checked first: it takes a second and says plainly what to run.
 bash scripts/check-format.sh
+# Only the App's own files include the App's header.
+bash scripts/check-app-includes.sh
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci
