@@ -52,12 +52,12 @@ bool BattleRuntime::canAct(const Combatant& c) const {
     if (c.criticalEffects.valid &&
         (c.criticalEffects.engineDestroyed || c.criticalEffects.lifeSupportDestroyed))
         return false;
-    return !(config.simpleCombatValue >= 1 &&
-             damageGroupValue(c.damageState, kGroupArms) >= config.simpleCombatValue);
+    return !(config.hitsToDestroy >= 1 &&
+             damageGroupValue(c.damageState, kGroupArms) >= config.hitsToDestroy);
 }
 
 bool BattleRuntime::isRetreatDue(const Combatant& c) const {
-    if (config.replacementRetreat == 0 || c.status != kStatusActive || isDestroyedOrDying(c) ||
+    if (config.enemyRetreat == 0 || c.status != kStatusActive || isDestroyedOrDying(c) ||
         !(c.maxForwardSpeed > 0.0))
         return false;
     if (config.behaviourMode == kBehaviourReplacement) {
@@ -78,8 +78,7 @@ bool BattleRuntime::isRetreatDue(const Combatant& c) const {
         const std::int64_t percent = maximum == 0 ? 100 : (100 * current) / maximum;
         return percent <= config.retreatDurabilityPercent;
     }
-    if (config.simpleCombatValue > 0 &&
-        damageGroupValue(c.damageState, kGroupLegs) >= config.simpleCombatValue)
+    if (config.hitsToDestroy > 0 && damageGroupValue(c.damageState, kGroupLegs) >= config.hitsToDestroy)
         return false;
     return config.retreatDamageThreshold > 0 &&
            damageGroupValue(c.damageState, kGroupCore) >= config.retreatDamageThreshold;

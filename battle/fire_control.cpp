@@ -12,9 +12,9 @@ void BattleRuntime::refreshWeaponStatus(Combatant& c) {
     const bool fatal = c.criticalEffects.valid &&
                        (c.criticalEffects.engineDestroyed || c.criticalEffects.lifeSupportDestroyed);
     if (c.status == kStatusActive && !shutDown && !fatal) {
-        disabled = projectedVisualState(c).killed ||
-                   (config.simpleCombatValue > 0 &&
-                    damageGroupValue(c.damageState, kArmsGroup) >= config.simpleCombatValue);
+        disabled =
+            projectedVisualState(c).killed ||
+            (config.hitsToDestroy > 0 && damageGroupValue(c.damageState, kArmsGroup) >= config.hitsToDestroy);
     }
     c.cooldownTicks = 0;
     for (CombatantWeapon& w : c.weapons) {
@@ -27,7 +27,7 @@ void BattleRuntime::refreshWeaponStatus(Combatant& c) {
             w.functional = c.damageState.weapons[w.slot].functional;
         }
         if (!w.hasCooldown)
-            w.cooldownTicks = config.fireCooldownTicks;
+            w.cooldownTicks = config.defaultCooldownTicks;
         if (!w.usesAmmunition) {
             w.ammunitionAvailable = true;
             w.ammunitionCount = 0;
