@@ -54,8 +54,16 @@ class BattleRuntime {
                               double heading, const RosterIdentity& identity);
     static void validateMissionHandoff(const BattleLaunchConfig& launch);
 
-    // Construction-time pieces of the damage, weapon and critical-effect rules.
+    // The damage state, heat block and weapon list a walker enters the battle with. Throws
+    // "invalid exact campaign mech damage: " + chassis when its exact damage does not validate.
     void initDamageState(Combatant& combatant);
+    // A hit of `damage` points on the event's armour section, with the overflow into structure,
+    // criticals and the transfer inward; the results go into the event and both walkers' counters.
+    void applySectionDamage(DroskRng& generator, Combatant& shooter, Combatant& target, std::int32_t damage,
+                            FireEvent& event);
+    // One hit of the simple combat on a part group: 1 torso, 2 cockpit, 3 legs, 4 arms, 5 jump jets.
+    void applyHitCountDamage(Combatant& shooter, Combatant& target, std::uint8_t kind);
+    // Weapon statuses from the damage state, heat, critical effects, cooldowns and ammunition.
     void refreshWeaponStatus(Combatant& combatant);
     void updateCriticalSystemStates();
     void updateVerticalPosition(Combatant& combatant, bool raiseOnly);

@@ -10,14 +10,17 @@
 
 #include "battle/battle_geometry.h"
 #include "battle/combatant_weapon.h"
+#include "battle/fire_event.h"
 #include "battle/heat_state.h"
 #include "battle/input_command.h"
 #include "battle/launch_roster_entry.h"
+#include "battle/mission_objective.h"
 #include "battle/original_live_object.h"
 #include "battle/posture_state.h"
 #include "battle/replacement_ai_state.h"
 #include "battle/roster_identity.h"
 #include "battle/stationary_fire_record.h"
+#include "campaign/drosk_rng.h"
 #include "mechs/exact_mech_state.h"
 #include "mechs/mech_presets.h"
 #include "mechs/visual_damage.h"
@@ -165,6 +168,20 @@ struct Combatant {
     bool isImmobile() const;
     // The length of the chassis's death animation in milliseconds, 0 without one.
     std::uint64_t deathAnimationTicks() const;
+    // When the walker is destroyed: status 2, stopped, and its death animation started once.
+    void markDestroyed();
+    // Damage to the mission objective by this walker's shot; a depleted objective takes none.
+    void applyObjectiveDamage(MissionObjective& objective, std::int32_t damage);
+
+    // The 2d6 check of a breach into live structure of internal section `internalIndex`, and the
+    // critical hits it gives. Throws "deterministic critical selection exceeded original reroll
+    // guard" and the generator's errors.
+    void rollCriticalHits(std::uint8_t internalIndex, FireEvent& event, DroskRng& rng);
+    // One weighted pick among the section's items: kCriticalApplied, kCriticalNothingToHit or
+    // kCriticalRollAgain.
+    std::uint8_t selectCriticalSlot(std::uint8_t internalIndex, FireEvent& event, DroskRng& rng);
+    // Picks until something is hit or nothing can be; true when nothing could be hit.
+    bool selectCriticalWithRerollGuard(std::uint8_t internalIndex, FireEvent& event, DroskRng& rng);
 };
 
 // The visual damage state projected with the death animation "death".

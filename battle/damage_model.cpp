@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/battle_runtime.h"
+#include "battle/criticals.h"
 #include "mechs/chassis_combat_tables.h"
 #include "mechs/mech_animations.h"
 
@@ -14,85 +15,87 @@ namespace qz::battle {
 namespace {
 
 constexpr std::size_t kInternalCentreTorso = 5;
-constexpr std::size_t kInternalRightLeg = 2;
-constexpr std::size_t kInternalLeftLeg = 3;
-constexpr std::size_t kArmourRightLeg = 2;
-constexpr std::size_t kArmourLeftLeg = 3;
-constexpr std::size_t kCodeLeftLeg = 2;
-constexpr std::size_t kCodeRightLeg = 3;
+constexpr std::uint8_t kArmourRightLeg = 2;
+constexpr std::uint8_t kArmourLeftLeg = 3;
+constexpr std::size_t kArmourHead = 4;
+constexpr std::size_t kArmourCentreFront = 5;
+constexpr std::size_t kArmourCentreRear = 6;
+constexpr std::size_t kArmourRightTorso = 7;
+constexpr std::size_t kArmourLeftTorso = 8;
+constexpr std::size_t kArmsHitCounter = 6;  // critical record that counts arm hits
+constexpr int kTransferPassLimit = 10;
+
+constexpr const char* kSectionDamageTag = ":DROSK_4ece_4baa_4c0a_full_critical_E4C";
+
+// The model part that an armour section's limb names, for limb loss.
+constexpr const char* kLimbPartNames[4] = {"right_arm", "left_arm", "right_leg", "left_leg"};
 
 void addOnce(std::vector<std::int32_t>& list, std::int32_t id) {
     if (std::find(list.begin(), list.end(), id) == list.end())
         list.push_back(id);
 }
 
-std::vector<std::int32_t> signedIds(const std::vector<std::uint32_t>& ids) {
-    std::vector<std::int32_t> out;
-    out.reserve(ids.size());
-    for (const std::uint32_t id : ids)
-        out.push_back(static_cast<std::int32_t>(id));
-    return out;
+// Where damage left over in an armour section goes next.
+std::size_t transferSection(std::size_t armour) {
+    switch (armour) {
+        case 0:
+        case 2:
+            return kArmourRightTorso;
+        case 1:
+        case 3:
+            return kArmourLeftTorso;
+        case kArmourCentreFront:
+            return kArmourCentreRear;
+        default:
+            return kArmourCentreFront;
+    }
 }
 
-// A leg of an exact state scaled to the maximum of the current profile.
+// A section absorbs what it can of the remaining damage; true when the damage stops in it.
 template <typename Section>
-void rescaleLeg(Section& section, std::uint16_t profileMaximum) {
-    if (section.maximum == profileMaximum)
-        return;
-    // A section without structure keeps none.
-    const std::uint32_t scaled =
-        section.maximum == 0 ? 0u
-                             : static_cast<std::uint32_t>(section.current) * profileMaximum / section.maximum;
-    section.current = static_cast<std::uint16_t>(std::min<std::uint32_t>(scaled, profileMaximum));
-    section.maximum = profileMaximum;
-    section.damageTaken =
-        static_cast<std::int32_t>(profileMaximum) - static_cast<std::int32_t>(section.current);
+bool absorb(Section& section, std::int32_t& remaining, std::int32_t& absorbed) {
+    if (remaining < section.current) {
+        section.current = static_cast<std::uint16_t>(section.current - remaining);
+        section.damageTaken += remaining;
+        absorbed += remaining;
+        return true;
+    }
+    section.damageTaken += section.current;
+    absorbed += section.current;
+    remaining -= section.current;
+    section.current = 0;
+    return false;
 }
 
-CombatantWeapon weaponOfMount(const mech3d::MechWeaponMount& mount, const BattleLaunchConfig& config,
-                              bool individualPlayer, const DetailedMechState& damage) {
-    CombatantWeapon weapon;
-    weapon.id = static_cast<std::int32_t>(mount.slot) + 1;
-    weapon.slot = mount.slot;
-    weapon.weaponId = mount.weaponId;
-    weapon.label = mount.label;
-    weapon.location = mount.location;
-    weapon.rangeClass = mount.rangeClass;
-    if (mount.slot < damage.weapons.size()) {
-        weapon.damageLevel = damage.weapons[mount.slot].level;
-        weapon.functional = damage.weapons[mount.slot].functional;
+// The first model part whose name carries the limb's name loses its component.
+void loseLimb(Combatant& target, std::size_t armour) {
+    for (const mech3d::ComponentKillFlag& part : target.componentKillFlags) {
+        if (part.name.find(kLimbPartNames[armour]) == std::string::npos)
+            continue;
+        if (armour <= 1) {
+            mech3d::markComponentDestroyed(target.visual, part.componentId);
+        } else {
+            mech3d::markComponentHidden(target.visual, part.componentId);
+            mech3d::markComponentRemoved(target.visual, part.componentId);
+        }
+        return;
     }
-    weapon.usesAmmunition = mount.ammunitionKind >= 0;
-    weapon.ammunitionKind = mount.ammunitionKind;
-    weapon.cooldownTenths = mount.cooldownTenths;
-    weapon.hasCooldown = mount.cooldownTenths != 0;
-    if (weapon.hasCooldown) {
-        // A tick so short that the count leaves the 64-bit range recycles for the longest count.
-        const double ticks = static_cast<double>(mount.cooldownTenths) * 0.1 / config.tickSeconds;
-        weapon.cooldownTicks = ticks < 9.0e18
-                                   ? static_cast<std::uint64_t>(std::max<long long>(1, std::llround(ticks)))
-                                   : std::uint64_t{9000000000000000000ull};
-    } else {
-        weapon.cooldownTicks = config.defaultCooldownTicks;
+}
+
+// The damage-state field that counts the hits of a hit-count kind.
+std::int32_t& hitCounter(DetailedMechState& damage, std::uint8_t kind) {
+    switch (kind) {
+        case 2:
+            return damage.armor[kArmourHead].damageTaken;
+        case 3:
+            return damage.armor[kArmourRightLeg].damageTaken;
+        case 4:
+            return damage.criticals[kArmsHitCounter].hits;
+        case 5:
+            return damage.criticals[kCriticalJumpJets].hits;
+        default:
+            return damage.armor[kArmourCentreFront].damageTaken;
     }
-    weapon.damage = mount.stats.damage;
-    weapon.hasDamage = mount.stats.damage != 0;
-    weapon.heat = mount.stats.heat;
-    weapon.criticalSlots = mount.stats.criticalSlots;
-    weapon.hasCriticalSlots = mount.stats.criticalSlots != 0;
-    weapon.minimumRange = mount.stats.minimumRange;
-    weapon.shortRange = mount.stats.shortRange;
-    weapon.mediumRange = mount.stats.mediumRange;
-    weapon.longRange = mount.stats.longRange;
-    weapon.hasLongRange = mount.stats.longRange != 0;
-    weapon.maxRange =
-        weapon.hasLongRange ? static_cast<double>(mount.stats.longRange) * kRangeStepUnits : config.fireRange;
-    weapon.hasProjectile = mount.projectileKind >= 0;
-    weapon.projectileKind = mount.projectileKind;
-    weapon.projectileValues = mount.projectileValues;
-    weapon.projectileEnabled = weapon.hasProjectile;
-    weapon.groupMember = individualPlayer && weapon.functional;
-    return weapon;
 }
 
 }  // namespace
@@ -110,25 +113,25 @@ bool isDestroyedOrDying(const Combatant& combatant) {
     return projectedVisualState(combatant).killed;
 }
 
-void markDestroyed(Combatant& combatant) {
-    const InternalSectionState& core = combatant.damageState.internal[kInternalCentreTorso];
-    const bool destroyed = combatant.status == kStatusDestroyed || projectedVisualState(combatant).killed ||
-                           (combatant.damageState.valid && core.maximum != 0 && core.current == 0);
+void Combatant::markDestroyed() {
+    const InternalSectionState& core = damageState.internal[kInternalCentreTorso];
+    const bool destroyed = status == kStatusDestroyed || projectedVisualState(*this).killed ||
+                           (damageState.valid && core.maximum != 0 && core.current == 0);
     if (!destroyed)
         return;
-    combatant.status = kStatusDestroyed;
-    combatant.throttle = 0.0;
-    combatant.turn = 0.0;
-    combatant.targetSpeed = 0.0;
-    combatant.speed = 0.0;
-    combatant.thrusting = false;
-    combatant.thrustHold = false;
-    combatant.forwardThrust = false;
-    combatant.jumpImpulseLeft = 0.0;
-    if (!combatant.deathAnimation) {
-        combatant.deathAnimation = true;
-        combatant.animationClockMs = 0;
-        combatant.visual.assignName("death");
+    status = kStatusDestroyed;
+    throttle = 0.0;
+    turn = 0.0;
+    targetSpeed = 0.0;
+    speed = 0.0;
+    thrusting = false;
+    thrustHold = false;
+    forwardThrust = false;
+    jumpImpulseLeft = 0.0;
+    if (!deathAnimation) {
+        deathAnimation = true;
+        animationClockMs = 0;
+        visual.assignName("death");
     }
 }
 
@@ -157,10 +160,6 @@ std::uint64_t Combatant::deathAnimationTicks() const {
         return 0;
     return static_cast<std::uint64_t>((frames - 1) * duration);
 }
-
-// The landing damage to both legs and its fall arrive with the damage rules; until then a hard
-// landing only sets the walker's landing flags.
-void BattleRuntime::applyHardLanding(Combatant&) {}
 
 ModelPartGroups modelPartGroups(const Combatant& combatant) {
     ModelPartGroups groups;
@@ -200,103 +199,136 @@ std::vector<std::int32_t> partGroupOfKind(const Combatant& combatant, std::uint8
     }
 }
 
-void BattleRuntime::initDamageState(Combatant& c) {
-    c.heat = HeatState{};
-    c.heat.heatEnabled = config.originalHeat != 0;
+void BattleRuntime::applySectionDamage(DroskRng& generator, Combatant& shooter, Combatant& target,
+                                       std::int32_t damage, FireEvent& event) {
+    if (event.hitSection >= kArmorSectionCount)
+        throw std::out_of_range("section damage armour section");
+    DetailedMechState& state = target.damageState;
+    const std::size_t first = event.hitSection;
+    const std::size_t firstInternal = kInternalOfArmorSection[first];
+    event.damageResult = 2;
+    event.armourBefore = state.armor[first].current;
+    event.internalBefore = state.internal[firstInternal].current;
+    event.damageBefore = state.armor[first].damageTaken + state.internal[firstInternal].damageTaken;
 
-    const ExactMechState& entry = c.entryState;
-    DetailedMechState damage;
-    damage.valid = true;
-    damage.modelTag = kRuntimeDamageStateTag;
-    for (std::size_t i = 0; i < damage.armor.size(); ++i) {
-        damage.armor[i].id = static_cast<std::uint8_t>(i);
-        damage.armor[i].level = entry.valid ? entry.armorLevels[i] : 0;
+    std::int32_t remaining = std::max(damage, 0);
+    std::size_t a = first;
+    int passes = 0;
+    while (remaining > 0) {
+        if (absorb(state.armor[a], remaining, event.armourAbsorbed))
+            break;
+        const std::size_t f = kInternalOfArmorSection[a];
+        InternalSectionState& internal = state.internal[f];
+        if (internal.current == 0) {
+            // Nothing is left to hold damage that reaches the core.
+            if (f == kInternalCentreTorso)
+                break;
+        } else {
+            target.rollCriticalHits(static_cast<std::uint8_t>(f), event, generator);
+            if (absorb(internal, remaining, event.internalAbsorbed))
+                break;
+            if (a <= 3)
+                loseLimb(target, a);
+            state.criticalChecks += 1;
+            if (!target.selectCriticalWithRerollGuard(static_cast<std::uint8_t>(f), event, generator)) {
+                event.criticalsApplied += 1;
+                state.criticalsApplied += 1;
+                break;
+            }
+        }
+        if (remaining == 0)
+            break;
+        a = transferSection(a);
+        if (++passes >= kTransferPassLimit)
+            break;
     }
-    for (std::size_t i = 0; i < damage.internal.size(); ++i)
-        damage.internal[i].id = static_cast<std::uint8_t>(i);
 
-    const mech3d::MechDamageProfile profile = mech3d::mechDamageProfile(c.presetId, config.playerGunnery > 1);
-    for (std::size_t code = 0; code < kArmourOfLocationCode.size(); ++code)
-        damage.armor[kArmourOfLocationCode[code]].maximum = profile.armour[code];
-    for (std::size_t code = 0; code < kInternalOfLocationCode.size(); ++code)
-        damage.internal[kInternalOfLocationCode[code]].maximum = profile.internal[code];
+    event.damageResult = event.criticalsApplied > 0 ? 4 : (event.internalAbsorbed > 0 ? 3 : 2);
+    event.armourAfter = state.armor[first].current;
+    event.internalAfter = state.internal[firstInternal].current;
+    event.damageApplied = event.armourAbsorbed + event.internalAbsorbed;
+    event.damageAfter = state.armor[first].damageTaken + state.internal[firstInternal].damageTaken;
+    event.postHitFlagA = false;
+    event.postHitFlagD = false;
+    event.postHitValue = 0;
+    state.postHitFlag = false;
+    state.postHitValue = 0;
+    event.provenance += kSectionDamageTag;
 
-    // In the old location order; the rear centre torso comes after the front and sets the shared
-    // centre-torso structure last, as the old rules do.
-    for (const std::size_t a : kArmourOfLocationCode) {
-        ArmorSectionState& armour = damage.armor[a];
-        InternalSectionState& internal = damage.internal[kInternalOfArmorSection[a]];
-        const std::uint32_t level = std::min<std::uint32_t>(armour.level, 3);
-        const std::uint32_t total =
-            (3 - level) * (static_cast<std::uint32_t>(armour.maximum) + internal.maximum) / 3;
-        internal.current = static_cast<std::uint16_t>(std::min<std::uint32_t>(internal.maximum, total));
-        armour.current = static_cast<std::uint16_t>(total > internal.maximum ? total - internal.maximum : 0);
-    }
-    for (const std::size_t leg : {kInternalLeftLeg, kInternalRightLeg})
-        if (damage.internal[leg].current == 0)
-            damage.internal[leg].current = 1;
-
-    const std::array<std::uint8_t, kCriticalSystemCount> systemLevels =
-        entry.valid ? std::array<std::uint8_t, kCriticalSystemCount>{entry.engineLevel,
-                                                                     entry.gyrosLevel,
-                                                                     entry.sensorsLevel,
-                                                                     entry.lifeSupportLevel,
-                                                                     0,
-                                                                     entry.leftArmActuatorsLevel,
-                                                                     entry.rightArmActuatorsLevel,
-                                                                     entry.leftLegActuatorsLevel,
-                                                                     entry.rightLegActuatorsLevel,
-                                                                     0}
-                    : std::array<std::uint8_t, kCriticalSystemCount>{};
-    for (std::size_t j = 0; j < damage.criticals.size(); ++j) {
-        CriticalSystemState& system = damage.criticals[j];
-        system.id = static_cast<std::uint8_t>(j);
-        system.level = adjustedDamageLevel(j, systemLevels[j]);
-        const std::uint8_t failLevel = (j >= 1 && j <= 3) ? 2 : 3;
-        system.functional = system.level < failLevel;
-        system.current = system.functional ? 1 : 0;
-        system.maximum = 1;
-        if (j >= 5 && j <= 8) {
-            system.maximum = 4;
-            system.current = damageLevelWeight(system.level);
-            system.functional = system.current != 0;
+    target.lastAttackerId = shooter.id;
+    if (shooter.identity.team != target.identity.team && config.threatMemorySeconds > 0.0) {
+        const double ticks = std::ceil(config.threatMemorySeconds / config.tickSeconds);
+        const std::uint64_t memory = ticks < 9.0e18
+                                         ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(ticks))
+                                         : 9000000000000000000ull;
+        ReplacementAiState& ai = target.replacementAi;
+        if (ai.retaliationTargetId == 0 || ai.retaliationUntilTick < event.tick ||
+            ai.retaliationTargetId == shooter.id) {
+            ai.retaliationTargetId = shooter.id;
+            ai.retaliationUntilTick = event.tick + memory;
         }
     }
-    CriticalSystemState& sinks = damage.criticals[kCriticalHeatSinks];
-    sinks.current = entry.heatSinksCurrent;
-    sinks.maximum = entry.heatSinksMaximum;
-    CriticalSystemState& jets = damage.criticals[kCriticalJumpJets];
-    jets.current = entry.jumpJetsCurrent;
-    jets.maximum = entry.jumpJetsMaximum;
-    for (CriticalSystemState* system : {&sinks, &jets})
-        system->functional = !(system->maximum != 0 && system->current == 0);
-    for (std::size_t j = 0; j < damage.weapons.size(); ++j) {
-        damage.weapons[j].slot = static_cast<std::uint8_t>(j);
-        damage.weapons[j].level = entry.valid ? entry.weaponLevels[j] : 0;
-        damage.weapons[j].functional = damage.weapons[j].level < 2;
-    }
-    c.damageState = std::move(damage);
-
-    if (entry.detailed) {
-        if (!validateExactMechState(entry, c.presetId))
-            throw std::runtime_error("invalid exact campaign mech damage: " + c.presetId);
-        c.damageState = *entry.detailed;
-        rescaleLeg(c.damageState.armor[kArmourLeftLeg], profile.armour[kCodeLeftLeg]);
-        rescaleLeg(c.damageState.internal[kInternalLeftLeg], profile.internal[kCodeLeftLeg]);
-        rescaleLeg(c.damageState.armor[kArmourRightLeg], profile.armour[kCodeRightLeg]);
-        rescaleLeg(c.damageState.internal[kInternalRightLeg], profile.internal[kCodeRightLeg]);
-        c.visual.destroyedComponentIds = signedIds(entry.detailed->destroyedComponents);
-        c.visual.hiddenComponentIds = signedIds(entry.detailed->hiddenComponents);
-        c.visual.removedComponentIds = signedIds(entry.detailed->removedComponents);
-    }
-
-    c.weapons.clear();
-    const bool individualPlayer = config.individualWeapons != 0 && c.isPlayer;
-    for (const mech3d::MechWeaponMount& mount : mech3d::mechWeaponLoadout(c.presetId))
-        c.weapons.push_back(weaponOfMount(mount, config, individualPlayer, c.damageState));
-    c.selectedWeaponId = c.weapons.empty() ? 0 : c.weapons.front().id;
-    refreshWeaponStatus(c);
-    c.groupFireMode = individualPlayer && !c.weapons.empty();
+    shooter.lastTargetId = static_cast<std::uint32_t>(target.id);
+    shooter.hitsScored += 1;
+    shooter.lastHitRegion = event.hitRegion;
+    refreshWeaponStatus(target);
 }
+
+void Combatant::applyObjectiveDamage(MissionObjective& objective, std::int32_t damage) {
+    if (!objective.active || objective.maxDamage <= 0 || objective.depleted)
+        return;
+    const std::int64_t total = static_cast<std::int64_t>(objective.damage) + std::max(damage, 0);
+    objective.damage = static_cast<std::int32_t>(std::min<std::int64_t>(total, objective.maxDamage));
+    objective.lastAttackerId = id;
+    hitsScored += 1;
+    lastTargetId = 0;
+    lastHitRegion = 0;
+    if (objective.damage >= objective.maxDamage)
+        objective.depleted = true;
+}
+
+void BattleRuntime::applyHitCountDamage(Combatant& shooter, Combatant& target, std::uint8_t kind) {
+    const std::int32_t limit = config.hitsToDestroy;
+    std::int32_t& counter = hitCounter(target.damageState, kind);
+    const bool reached = limit > 0 && counter >= limit;
+    counter = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(counter) + config.damagePerHit, limit));
+    target.lastAttackerId = shooter.id;
+    shooter.lastTargetId = static_cast<std::uint32_t>(target.id);
+    shooter.lastHitRegion = kind;
+    shooter.hitsScored += 1;
+    if (reached || limit <= 0 || counter < limit)
+        return;
+    switch (kind) {
+        case 4:
+            for (const std::int32_t component : partGroupOfKind(target, kind)) {
+                mech3d::markComponentHidden(target.visual, component);
+                mech3d::markComponentRemoved(target.visual, component);
+            }
+            break;
+        case 5:
+            target.thrusting = false;
+            target.hasJumpJets = false;
+            target.jumpFuel = 0.0;
+            target.maxJumpFuel = 0.0;
+            target.jumpFuelReserve = 0.0;
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            const std::vector<std::int32_t> group = partGroupOfKind(target, kind);
+            if (!group.empty())
+                mech3d::markComponentDestroyed(target.visual, group.front());
+            target.status = kStatusDestroyed;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The landing damage to both legs and its fall arrive with the tick's combat; until then a hard
+// landing only sets the walker's landing flags.
+void BattleRuntime::applyHardLanding(Combatant&) {}
 
 }  // namespace qz::battle

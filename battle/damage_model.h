@@ -28,7 +28,4 @@ ModelPartGroups modelPartGroups(const Combatant& combatant);
 // 1 torso, 2 cockpit, 3 legs, 4 arms; any other kind an empty list.
 std::vector<std::int32_t> partGroupOfKind(const Combatant& combatant, std::uint8_t kind);
 
-// When the walker is destroyed: status 2, stopped, and its death animation started once.
-void markDestroyed(Combatant& combatant);
-
 }  // namespace qz::battle

@@ -206,7 +206,7 @@ void BattleRuntime::updateCriticalSystemStates() {
         c.criticalEffects = effects;
         if (effects.valid && effects.lifeSupportDestroyed)
             c.status = kStatusDestroyed;
-        markDestroyed(c);
+        c.markDestroyed();
 
         const bool legLost = c.damageState.valid && (c.damageState.internal[kInternalLeftLeg].current == 0 ||
                                                      c.damageState.internal[kInternalRightLeg].current == 0);
