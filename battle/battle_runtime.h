@@ -101,7 +101,22 @@ class BattleRuntime {
     // Pushes walkers out of footprints, the objective structure and each other, with one previous
     // pose per walker; throws "battle collision previous-transform count changed".
     void resolveCollisions(const std::vector<Pose4>& previousTransforms);
+    // The combat of the rule set: the per-weapon combat or the simple combat of hit counts. Throws
+    // "battle deterministic combat parameters are invalid" and "battle deterministic objective
+    // parameters are invalid".
     void fireControl();
+    // Cooldowns, the AI's fire decisions, projectiles, the requested discharges and the heat.
+    void updateWeapons();
+    // One trigger pull of one weapon of the shooter.
+    void fireWeapon(Combatant& shooter, CombatantWeapon& weapon);
+    void updateProjectiles();
+    // Heat from movement, jump thrust and a damaged engine, less the heat sinks, in 0.1 s steps.
+    void updateHeat();
+    // The old rules' stand-and-shoot AI of behaviour mode 2, run from the weapons update.
+    void runStationaryAi();
+    // The replacement AI's fire decisions of behaviour mode 11.
+    void executeAiFirePlans();
+    // The short-lived effects of this tick's beam, machine-gun, terrain and airburst hits.
     void recordImpactEffects();
     void cycleTarget();
     // The player's stand-up command with its roll.

@@ -34,6 +34,13 @@ inline constexpr std::uint32_t kStatusEscaped = 3;
 
 inline constexpr std::int16_t kFullJumpFuel16 = 800;
 
+// States of the simple approach AI.
+inline constexpr std::uint8_t kAiStateNone = 0;
+inline constexpr std::uint8_t kAiStateIdle = 1;
+inline constexpr std::uint8_t kAiStateApproaching = 2;
+inline constexpr std::uint8_t kAiStateAttacking = 3;
+inline constexpr std::uint8_t kAiStateOut = 4;  // retreating or out of action
+
 struct Combatant {
     std::int32_t id = 0;
     std::string presetId;

@@ -7,6 +7,7 @@
 
 #include "battle/battle_runtime.h"
 #include "battle/criticals.h"
+#include "battle/jump_rules.h"
 #include "mechs/chassis_combat_tables.h"
 #include "mechs/mech_animations.h"
 
@@ -26,6 +27,7 @@ constexpr std::size_t kArmsHitCounter = 6;  // critical record that counts arm h
 constexpr int kTransferPassLimit = 10;
 
 constexpr const char* kSectionDamageTag = ":DROSK_4ece_4baa_4c0a_full_critical_E4C";
+constexpr const char* kHardLandingTag = "DROSK_92AA_hard_landing";
 
 // The model part that an armour section's limb names, for limb loss.
 constexpr const char* kLimbPartNames[4] = {"right_arm", "left_arm", "right_leg", "left_leg"};
@@ -327,8 +329,30 @@ void BattleRuntime::applyHitCountDamage(Combatant& shooter, Combatant& target, s
     }
 }
 
-// The landing damage to both legs and its fall arrive with the tick's combat; until then a hard
-// landing only sets the walker's landing flags.
-void BattleRuntime::applyHardLanding(Combatant&) {}
+void BattleRuntime::applyHardLanding(Combatant& c) {
+    c.posture.startFall(tick);
+    c.throttle = 0.0;
+    c.turn = 0.0;
+    c.targetSpeed = 0.0;
+    c.speed = 0.0;
+    const std::int32_t attacker = c.lastAttackerId;
+    // The ground hits the legs with no one behind it: a shooter of id 0 on the walker's own side
+    // leaves the retaliation memory alone.
+    Combatant ground;
+    ground.identity.team = c.identity.team;
+    for (std::uint8_t leg = 0; leg < 2; ++leg) {
+        const std::int32_t points = landingDamage(rng.draw(4));
+        (leg == 0 ? c.posture.leftLegLandingDamage : c.posture.rightLegLandingDamage) =
+            static_cast<std::uint8_t>(points);
+        FireEvent event;
+        event.eventId = 4 * tick + leg + 1;
+        event.tick = tick;
+        event.hitSection = leg == 0 ? kArmourLeftLeg : kArmourRightLeg;
+        event.provenance = kHardLandingTag;
+        applySectionDamage(rng, ground, c, points, event);
+    }
+    c.lastAttackerId = attacker;
+    c.markDestroyed();
+}
 
 }  // namespace qz::battle

@@ -68,6 +68,9 @@ struct WorseningRecord {
 CriticalSystemEffects criticalSystemEffects(const DetailedMechState& damage, std::uint64_t clockMs,
                                             bool criticalEffects);
 
+// The overheat lamp: lit while overheated, blinking with a period of eight heat steps (0.8 s).
+bool overheatWarningLit(const HeatState& heat);
+
 // The level of critical system 0..3 (engine, gyros, sensors, life support) for the effects.
 std::uint8_t criticalSystemLevel(const CriticalSystemState& system);
 

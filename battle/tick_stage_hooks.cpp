@@ -1,4 +1,4 @@
-// The stages of the tick that belong to the combat and AI rules. The step calls each at its fixed
+// The stages of the tick that belong to rules still to come. The step calls each at its fixed
 // place; until those rules arrive a stage leaves the battle as it is, so the order of every later
 // draw and hit is already settled.
 #include "battle/battle_runtime.h"
@@ -7,10 +7,6 @@ namespace qz::battle {
 
 // The AI of every walker that is not the player's.
 void BattleRuntime::dispatchAi() {}
-
-void BattleRuntime::fireControl() {}
-
-void BattleRuntime::recordImpactEffects() {}
 
 // The player's next target in the scanner's order.
 void BattleRuntime::cycleTarget() {}

@@ -1,4 +1,4 @@
-// Damage on sections, the objective and hit counts, and the damage state a walker
+// Damage on sections, the objective, hit counts and hard landings, and the damage state a walker
 // starts with. Section points are those of the chassis tables: a kestrin has armour RA 4, LA 4,
 // RL 8, LL 8, HD 16, CT 10, CT rear 6, RT 8, LT 8 and structure RA 3, LA 3, RL 4, LL 4, HD 6,
 // CT 6, RT 5, LT 5.
@@ -365,6 +365,45 @@ TEST(HitCountDamage, TheThirdHitTakesThePartAndLaterHitsOnlyCount) {
     EXPECT_EQ(flyer.jumpFuel, 0.0);
     EXPECT_EQ(flyer.maxJumpFuel, 0.0);
     EXPECT_EQ(flyer.jumpFuelReserve, 0.0);
+}
+
+TEST(HardLanding, TwoLegDrawsLeftFirstAndNoAttacker) {
+    BattleRuntime runtime = duel();
+    Combatant& player = runtime.combatants[0];
+    player.lastAttackerId = 2;
+    player.replacementAi.retaliationTargetId = 2;
+    player.replacementAi.retaliationUntilTick = 50;
+    player.throttle = 1.0;
+    player.speed = 100.0;
+    runtime.tick = 30;
+    // Left leg: 3 + 2 = 5 points, within its 8 armour; right leg: 3 + 3 = 6.
+    runtime.rng = scriptedDrosk({2, 3});
+    runtime.applyHardLanding(player);
+    EXPECT_EQ(scriptedDraws(runtime.rng), 2);
+    EXPECT_EQ(player.posture.leftLegLandingDamage, 5);
+    EXPECT_EQ(player.posture.rightLegLandingDamage, 6);
+    EXPECT_EQ(player.damageState.armor[3].current, 3);
+    EXPECT_EQ(player.damageState.armor[2].current, 2);
+    EXPECT_EQ(player.posture.state, qz::battle::kPostureFalling);
+    EXPECT_EQ(player.posture.changeTick, 30u);
+    EXPECT_EQ(player.throttle, 0.0);
+    EXPECT_EQ(player.speed, 0.0);
+    EXPECT_EQ(player.lastAttackerId, 2);
+    EXPECT_EQ(player.replacementAi.retaliationTargetId, 2);
+    EXPECT_EQ(player.replacementAi.retaliationUntilTick, 50u);
+    EXPECT_EQ(player.status, qz::battle::kStatusActive);
+
+    // A leg whose armour is already gone: the left leg's critical check draws its two dice between
+    // the two landing draws.
+    BattleRuntime breached = duel();
+    Combatant& walker = breached.combatants[0];
+    walker.damageState.armor[3].current = 0;
+    breached.rng = scriptedDrosk({0, 1, 1, 3});
+    breached.applyHardLanding(walker);
+    EXPECT_EQ(scriptedDraws(breached.rng), 4);
+    EXPECT_EQ(walker.posture.leftLegLandingDamage, 3);
+    EXPECT_EQ(walker.damageState.internal[3].current, 1);
+    EXPECT_EQ(walker.posture.rightLegLandingDamage, 6);
 }
 
 TEST(DamageState, CampaignLevelsAndExactLegsAgainstTheProfile) {

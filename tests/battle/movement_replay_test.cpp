@@ -122,17 +122,23 @@ TEST(MovementReplay, AScriptedJumpBesideAnAiFlight) {
     }
     expectGoldenRun(runtime, script, 450,
                     {{0, 0x40a94c78bec49d6full},
-                     {20, 0xf5159df8ba25a84eull},
-                     {50, 0x4965512a73be1b5cull},
-                     {90, 0x65a16dd31c57c08eull},
-                     {150, 0x4d5f3b444c790485ull},
-                     {200, 0x0286643ec31de325ull},
-                     {300, 0x3fcdbbf25279426bull},
-                     {420, 0x9984bb72978bad5aull},
-                     {450, 0xba6bd07e72c308f9ull}});
-    // The player came down hard from its second thrust; the flyer ran low on fuel and landed.
-    EXPECT_TRUE(runtime.combatants[0].hardLanding);
-    EXPECT_FALSE(runtime.combatants[0].airborne);
+                     {20, 0xf3a17cd1a1aa2bddull},
+                     {50, 0x7d88801db16d4603ull},
+                     {90, 0xd86b4bb88cf7c9a5ull},
+                     {150, 0x3661e82004b8d3fdull},
+                     {200, 0x3734b46f41c73962ull},
+                     {300, 0x8825c9f16125221full},
+                     {420, 0xdddef3c17fb11518ull},
+                     {450, 0xb369371c34a07c41ull}});
+    // The player came down hard from its second thrust, which hurt both legs and felled it; the
+    // flyer ran low on fuel and landed.
+    const qz::battle::Combatant& player = runtime.combatants[0];
+    EXPECT_TRUE(player.hardLanding);
+    EXPECT_FALSE(player.airborne);
+    EXPECT_GE(player.posture.fallCount, 1u);
+    EXPECT_GE(player.posture.leftLegLandingDamage, 3);
+    EXPECT_GE(player.posture.rightLegLandingDamage, 3);
+    EXPECT_GT(player.heat.jumpHeatTick, 0u);  // the thrust heated it
     EXPECT_EQ(flyer.takeoffs, 1u);
     EXPECT_EQ(flyer.landings, 1u);
 }

@@ -1,6 +1,6 @@
 // Replays: a battle built from a launch record and a script of input commands, run to its end.
-// The golden digests were recorded from this code's own output, with the walkers moving; they guard
-// against regressions only, until weapons and the AI fill the empty stages of the tick.
+// The golden digests were recorded from this code's own output, with the walkers moving and the
+// weapon statuses refreshed every tick; they guard against regressions only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,10 +97,10 @@ TEST(Replay, ScriptedSkirmishReachesItsGoldenFinalDigest) {
     EXPECT_EQ(replay.outcome.tick, 64u);
     // Golden digests of the construction, of some ticks and of the end.
     const std::vector<std::pair<std::size_t, std::uint64_t>> golden = {{0, 0x176724172a50f601ull},
-                                                                       {10, 0x39405961cef7705full},
-                                                                       {30, 0x7563e003589e6bf8ull},
-                                                                       {64, 0x2e7f236a3344b052ull},
-                                                                       {65, 0xa0b32ee82beaed68ull}};
+                                                                       {10, 0x0b80b15c00f93240ull},
+                                                                       {30, 0x213a2e3bb99dcb33ull},
+                                                                       {64, 0x595dfb6cd2ca8128ull},
+                                                                       {65, 0x11c5d9593d6121b2ull}};
     ASSERT_EQ(replay.digests.size(), 66u);
     for (const auto& [step, digest] : golden) {
         if (replay.digests[step] != digest) {

@@ -98,6 +98,18 @@ TEST(SnapshotDigest, EveryHashedFieldChangesIt) {
         {"status", [](BattleSnapshot& s) { s.combatants[1].status = 2; }},
         {"weapon", [](BattleSnapshot& s) { s.combatants[0].weapons.emplace_back(); }},
         {"armour", [](BattleSnapshot& s) { s.combatants[0].damageState.armor[0].current -= 1; }},
+        {"critical checks", [](BattleSnapshot& s) { s.combatants[1].damageState.criticalChecks = 1; }},
+        {"ammunition bin hit",
+         [](BattleSnapshot& s) { s.combatants[1].damageState.ammunitionCriticalHits[5] = 1; }},
+        {"hits scored", [](BattleSnapshot& s) { s.combatants[0].hitsScored = 1; }},
+        {"simple cooldown", [](BattleSnapshot& s) { s.combatants[1].cooldownTicks = 3; }},
+        {"heat",
+         [](BattleSnapshot& s) {
+             s.combatants[0].heat.heatEnabled = true;
+             s.combatants[0].heat.heat = 10;
+         }},
+        {"fire event", [](BattleSnapshot& s) { s.fireEvents.emplace_back(); }},
+        {"impact effect", [](BattleSnapshot& s) { s.impactEffects.emplace_back(); }},
         {"eye pitch", [](BattleSnapshot& s) { s.eye.ridgePitch = 0.01; }},
         {"eye pitch NaN", [](BattleSnapshot& s) { s.eye.posturePitch = std::nan(""); }},
         {"boundary", [](BattleSnapshot& s) { s.boundary.active = 1; }},
