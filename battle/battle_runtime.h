@@ -93,7 +93,13 @@ class BattleRuntime {
     // The stages of the tick; each is called from the step at its fixed place.
     // Falls from lost legs and the stand-up rolls of every walker but the player's.
     void rollStatuses();
+    // The AI of the launch's behaviour mode. The simple AI throws "battle enemy activation and
+    // attack ranges must be non-negative", "battle enemy activation range must not be smaller than
+    // attack range" and "battle enemy retreat damage threshold must be positive".
     void dispatchAi();
+    // The target and status a command-map order gives a companion of the player under the
+    // replacement AI; true when it made a decision.
+    bool acquireAiTarget(Combatant& combatant, Combatant*& target, bool& objectiveTarget);
     // Posture, AI flight, speed, heading, position, edges and bounds, vertical motion and the walk
     // animation of one walker. Throws "battle movement acceleration/deceleration must be positive"
     // and "battle movement max speeds must be positive".
@@ -171,6 +177,11 @@ void queueInputCommand(BattleRuntime& runtime, InputCommand command);
 TerrainQuery oldGameCoordinates(const BattleRuntime& runtime, const Combatant& combatant);
 // A contact on the ground layer with a plain surface, whose height and pitch the walker takes.
 bool isUsableTerrainContact(const TerrainQuery& contact);
+
+// The old rules' companion and opposing pipelines of behaviour modes 3 to 10.
+void runOriginalCompanionAi(BattleRuntime& runtime);
+// The replacement scenario AI of behaviour mode 11.
+void runReplacementScenarioAi(BattleRuntime& runtime);
 
 // The player's walker has lost its cockpit or its life support.
 bool isPlayerCommanderLost(const BattleRuntime& runtime);

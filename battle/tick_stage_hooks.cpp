@@ -5,9 +5,6 @@
 
 namespace qz::battle {
 
-// The AI of every walker that is not the player's.
-void BattleRuntime::dispatchAi() {}
-
 // The player's next target in the scanner's order.
 void BattleRuntime::cycleTarget() {}
 
