@@ -2,6 +2,7 @@
 // rule on. It runs once per battle; the terrain preparation that precedes it is measured apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -125,6 +126,51 @@ void BM_TickExportDigestMoving(benchmark::State& state) {
         state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
 }
 BENCHMARK(BM_TickExportDigestMoving)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Eight walkers in the simple combat of hit counts: the opposing four walk in under the approach
+// AI and attack from their range, the player fires every tick. The hits never add up to a kill, so
+// the fight goes on for as long as the benchmark runs.
+qz::battle::BattleLaunchConfig simpleCombatLaunch() {
+    qz::battle::BattleLaunchConfig config;
+    testsupport::addBattleTerrain(config, terrain().files, kScenario);
+    config.tickSeconds = 0.05;
+    config.behaviourMode = qz::battle::kBehaviourSimple;
+    config.deterministicCombat = 1;
+    config.criticalEffects = 1;
+    config.collisionReady = 1;
+    config.hitsToDestroy = 1000000000;
+    config.playerChassisId = "dravelin";
+    config.playerX = 24000.0;
+    config.playerZ = 22000.0;
+    const char* allies[] = {"talvek", "ostrevan", "kestrin"};
+    for (int i = 0; i < 3; ++i)
+        config.alliedRoster.push_back(testsupport::rosterEntry(allies[i], 0, 22800.0 + 800.0 * i, 22400.0));
+    const char* opposition[] = {"castovane", "skellion", "mordakel", "tessarin"};
+    for (int i = 0; i < 4; ++i)
+        config.opposingRoster.push_back(
+            testsupport::rosterEntry(opposition[i], 1, 22800.0 + 800.0 * i, 24500.0, 3.0));
+    return config;
+}
+
+void BM_TickExportDigestSimpleCombat(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(simpleCombatLaunch(), qz::battle::battleRuntimeAbiTag());
+    std::uint64_t shots = 0;
+    for (auto _ : state) {
+        qz::battle::InputCommand fire;
+        fire.tick = runtime.tickCount();
+        fire.fire = true;
+        queueInputCommand(runtime, fire);
+        runtime.step();
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+    }
+    for (const qz::battle::Combatant& c : runtime.combatants)
+        shots += c.shotsFired;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["shots_per_tick"] =
+        static_cast<double>(shots) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
+}
+BENCHMARK(BM_TickExportDigestSimpleCombat)->Unit(benchmark::kMicrosecond);
 
 // The parts of that tick apart: the step, the export and the digest of the exported snapshot.
 void BM_TickStep(benchmark::State& state) {
