@@ -32,7 +32,7 @@ void checkSimpleAiTuning(const BattleLaunchConfig& config) {
         throw std::runtime_error("battle enemy activation and attack ranges must be non-negative");
     if (config.attackRange > config.activationRange)
         throw std::runtime_error("battle enemy activation range must not be smaller than attack range");
-    if (config.enemyRetreat != 0 && config.retreatDamageThreshold <= 0)
+    if (config.replacementRetreat != 0 && config.retreatDamageThreshold <= 0)
         throw std::runtime_error("battle enemy retreat damage threshold must be positive");
 }
 

@@ -93,9 +93,9 @@ struct BattleLaunchConfig {
     std::uint8_t featureSwitch3 = 0;  // weapons that have one launch projectiles that fly
     std::uint8_t originalHeat = 0;
     std::uint8_t criticalEffects = 0;
-    std::uint8_t replacementDirectFire = 0;  // replacement-AI shots hit in range without a fire solution
+    std::uint8_t auxSwitch3 = 0;  // replacement-AI shots hit in range without a fire solution
     std::uint8_t auxSwitch4 = 4;  // player targets: 1 scanner target, 2 or 3 crosshair ray, 4 nearest
-    std::uint8_t enemyRetreat = 0;
+    std::uint8_t replacementRetreat = 0;
     std::uint8_t objectiveRuntime = 0;
     std::uint8_t collisionReady = 0;  // collision resolution with the tuning below
 
@@ -118,9 +118,9 @@ struct BattleLaunchConfig {
     double activationRange = 6000.0;
     double attackRange = 650.0;
     double fireRange = 700.0;  // also the range of weapons without a long range
-    std::uint64_t defaultCooldownTicks = 3;
-    std::int32_t damagePerHit = 1;
-    std::int32_t hitsToDestroy = 3;           // hits that destroy a group
+    std::uint64_t fireCooldownTicks = 3;
+    std::int32_t hitDamage = 1;
+    std::int32_t simpleCombatValue = 3;       // hits that destroy a group
     std::int32_t retreatDamageThreshold = 2;  // core hits that make a walker retreat
     std::int32_t retreatDurabilityPercent = 35;
     std::int32_t objectiveMaxDamage = 3;

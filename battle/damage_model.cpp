@@ -290,11 +290,11 @@ void Combatant::applyObjectiveDamage(MissionObjective& objective, std::int32_t d
 }
 
 void BattleRuntime::applyHitCountDamage(Combatant& shooter, Combatant& target, std::uint8_t kind) {
-    const std::int32_t limit = config.hitsToDestroy;
+    const std::int32_t limit = config.simpleCombatValue;
     std::int32_t& counter = hitCounter(target.damageState, kind);
     const bool reached = limit > 0 && counter >= limit;
     counter = static_cast<std::int32_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(counter) + config.damagePerHit, limit));
+        std::min<std::int64_t>(static_cast<std::int64_t>(counter) + config.hitDamage, limit));
     target.lastAttackerId = shooter.id;
     shooter.lastTargetId = static_cast<std::uint32_t>(target.id);
     shooter.lastHitRegion = kind;

@@ -68,7 +68,7 @@ CombatantWeapon weaponOfMount(const mech3d::MechWeaponMount& mount, const Battle
                                    ? static_cast<std::uint64_t>(std::max<long long>(1, std::llround(ticks)))
                                    : std::uint64_t{9000000000000000000ull};
     } else {
-        weapon.cooldownTicks = config.defaultCooldownTicks;
+        weapon.cooldownTicks = config.fireCooldownTicks;
     }
     weapon.damage = mount.stats.damage;
     weapon.hasDamage = mount.stats.damage != 0;

@@ -52,12 +52,12 @@ bool BattleRuntime::canAct(const Combatant& c) const {
     if (c.criticalEffects.valid &&
         (c.criticalEffects.engineDestroyed || c.criticalEffects.lifeSupportDestroyed))
         return false;
-    return !(config.hitsToDestroy >= 1 &&
-             damageGroupValue(c.damageState, kGroupArms) >= config.hitsToDestroy);
+    return !(config.simpleCombatValue >= 1 &&
+             damageGroupValue(c.damageState, kGroupArms) >= config.simpleCombatValue);
 }
 
 bool BattleRuntime::isRetreatDue(const Combatant& c) const {
-    if (config.enemyRetreat == 0 || c.status != kStatusActive || isDestroyedOrDying(c) ||
+    if (config.replacementRetreat == 0 || c.status != kStatusActive || isDestroyedOrDying(c) ||
         !(c.maxForwardSpeed > 0.0))
         return false;
     if (config.behaviourMode == kBehaviourReplacement) {
@@ -78,7 +78,8 @@ bool BattleRuntime::isRetreatDue(const Combatant& c) const {
         const std::int64_t percent = maximum == 0 ? 100 : (100 * current) / maximum;
         return percent <= config.retreatDurabilityPercent;
     }
-    if (config.hitsToDestroy > 0 && damageGroupValue(c.damageState, kGroupLegs) >= config.hitsToDestroy)
+    if (config.simpleCombatValue > 0 &&
+        damageGroupValue(c.damageState, kGroupLegs) >= config.simpleCombatValue)
         return false;
     return config.retreatDamageThreshold > 0 &&
            damageGroupValue(c.damageState, kGroupCore) >= config.retreatDamageThreshold;

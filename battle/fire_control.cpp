@@ -65,7 +65,7 @@ void runSimpleCombat(BattleRuntime& runtime) {
         if (runtime.canAct(p) && p.cooldownTicks == 0) {
             auto shoot = [&] {
                 p.shotsFired += 1;
-                p.cooldownTicks = config.defaultCooldownTicks;
+                p.cooldownTicks = config.fireCooldownTicks;
             };
             if (!p.isPlayer && p.aiState == kAiStateAttacking && p.aiTargetKind == 1 && p.aiTargetId != 0) {
                 Combatant* target = runtime.findCombatant(p.aiTargetId);
@@ -81,7 +81,7 @@ void runSimpleCombat(BattleRuntime& runtime) {
                 if (o.active && o.maxDamage > 0 && !o.depleted &&
                     distanceBetween(p, at) <= config.fireRange) {
                     shoot();
-                    p.applyObjectiveDamage(o, config.damagePerHit);
+                    p.applyObjectiveDamage(o, config.hitDamage);
                 }
             } else if (p.isPlayer && p.fireRequested) {
                 if (Combatant* target = nearestOpponentInRange(runtime, p)) {
@@ -103,9 +103,9 @@ void BattleRuntime::refreshWeaponStatus(Combatant& c) {
     const bool fatal = c.criticalEffects.valid &&
                        (c.criticalEffects.engineDestroyed || c.criticalEffects.lifeSupportDestroyed);
     if (c.status == kStatusActive && !shutDown && !fatal) {
-        disabled =
-            projectedVisualState(c).killed ||
-            (config.hitsToDestroy > 0 && damageGroupValue(c.damageState, kArmsGroup) >= config.hitsToDestroy);
+        disabled = projectedVisualState(c).killed ||
+                   (config.simpleCombatValue > 0 &&
+                    damageGroupValue(c.damageState, kArmsGroup) >= config.simpleCombatValue);
     }
     std::uint64_t selectedCooldown = 0;
     for (CombatantWeapon& w : c.weapons) {
@@ -118,7 +118,7 @@ void BattleRuntime::refreshWeaponStatus(Combatant& c) {
             w.functional = c.damageState.weapons[w.slot].functional;
         }
         if (!w.hasCooldown)
-            w.cooldownTicks = config.defaultCooldownTicks;
+            w.cooldownTicks = config.fireCooldownTicks;
         if (!w.usesAmmunition) {
             w.ammunitionAvailable = true;
             w.ammunitionCount = 0;
@@ -151,8 +151,8 @@ void BattleRuntime::refreshWeaponStatus(Combatant& c) {
 void BattleRuntime::fireControl() {
     if (config.deterministicCombat == 0)
         return;
-    if (config.fireRange < 0.0 || config.damagePerHit <= 0 || config.defaultCooldownTicks == 0 ||
-        config.hitsToDestroy <= 0)
+    if (config.fireRange < 0.0 || config.hitDamage <= 0 || config.fireCooldownTicks == 0 ||
+        config.simpleCombatValue <= 0)
         throw std::runtime_error("battle deterministic combat parameters are invalid");
     if (config.objectiveRuntime != 0 && (objective.maxDamage <= 0 || config.objectiveMaxDamage <= 0))
         throw std::runtime_error("battle deterministic objective parameters are invalid");

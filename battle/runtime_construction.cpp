@@ -94,7 +94,7 @@ void validateRuleSet(const BattleLaunchConfig& c) {
         fail("original combat AI requires the complete Phase 12 runtime");
     if (mode == kBehaviourReplacement && !(allRuleSwitches(c) && c.collisionReady))
         fail("replacement combat AI requires the complete Phase 12 combat and collision runtime");
-    if (c.enemyRetreat && mode == kBehaviourReplacement &&
+    if (c.replacementRetreat && mode == kBehaviourReplacement &&
         (c.retreatDurabilityPercent < 1 || c.retreatDurabilityPercent > 99))
         fail("replacement enemy retreat durability threshold must be between 1 and 99 percent");
     if (mode >= 3 && mode <= 10) {

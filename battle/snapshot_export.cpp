@@ -41,8 +41,8 @@ CatalogComponentProjection projectCatalogComponents(const BattleRuntime& runtime
     if (c.hasJumpJets) {
         projection.groups.emplace_back("jump_jets", "Jump Jets", 5, std::vector<std::int32_t>{},
                                        static_cast<std::uint8_t>(visual.killed ? 2 : 0),
-                                       damageGroupValue(c.damageState, 5), runtime.config.hitsToDestroy, true,
-                                       false);
+                                       damageGroupValue(c.damageState, 5), runtime.config.simpleCombatValue,
+                                       true, false);
     }
     if (!projection.destroyed) {
         projection.mobilityOk = hasGroupOk(projection, 3);

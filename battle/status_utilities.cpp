@@ -149,7 +149,7 @@ void appendComponentStatusGroup(CatalogComponentProjection& projection, const Ba
     }
     const std::uint8_t raw = allDestroyed ? 3 : (anyDamaged ? 1 : 0);
     const std::int32_t value = damageGroupValue(combatant.damageState, kind);
-    const std::int32_t limit = runtime.config.hitsToDestroy;
+    const std::int32_t limit = runtime.config.simpleCombatValue;
     std::uint8_t status = raw;
     if (limit > 0 && value >= limit) {
         status = 3;

@@ -138,7 +138,7 @@ qz::battle::BattleLaunchConfig simpleCombatLaunch() {
     config.deterministicCombat = 1;
     config.criticalEffects = 1;
     config.collisionReady = 1;
-    config.hitsToDestroy = 1000000000;
+    config.simpleCombatValue = 1000000000;
     config.playerChassisId = "dravelin";
     config.playerX = 24000.0;
     config.playerZ = 22000.0;

@@ -79,7 +79,7 @@ TEST(SimpleAi, TheProtectedObjectiveIsChasedFromAnyDistance) {
 
 TEST(SimpleAi, RetreatsOutOfActionAndWithoutATarget) {
     BattleLaunchConfig c = approach(3000.0);
-    c.enemyRetreat = 1;
+    c.replacementRetreat = 1;
     BattleRuntime runtime(c, qz::battle::battleRuntimeAbiTag());
     Combatant& enemy = runtime.combatants[1];
     enemy.damageState.armor[5].damageTaken = 2;  // two core hits
@@ -126,7 +126,7 @@ TEST(SimpleAi, RefusesInconsistentRanges) {
         BattleRuntime runtime(approach(3000.0), qz::battle::battleRuntimeAbiTag());
         runtime.config.activationRange = row.activation;
         runtime.config.attackRange = row.attack;
-        runtime.config.enemyRetreat = row.retreat;
+        runtime.config.replacementRetreat = row.retreat;
         runtime.config.retreatDamageThreshold = row.threshold;
         try {
             runtime.dispatchAi();

@@ -255,7 +255,7 @@ TEST(EndConditions, RetreatAndActionPredicates) {
     ASSERT_TRUE(c.damageState.valid);
     EXPECT_TRUE(r.canAct(c));
     EXPECT_FALSE(r.isRetreatDue(c));  // the retreat switch is off
-    r.config.enemyRetreat = 1;
+    r.config.replacementRetreat = 1;
     c.damageState.armor[5].damageTaken = 2;  // two core hits
     EXPECT_TRUE(r.isRetreatDue(c));
     c.damageState.armor[3].damageTaken = 3;  // legs gone: no retreat

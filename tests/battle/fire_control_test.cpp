@@ -206,11 +206,11 @@ TEST(SimpleCombat, InconsistentTuningIsRefused) {
     const Row rows[] = {
         {"range", [](BattleRuntime& r) { r.config.fireRange = -1.0; },
          "battle deterministic combat parameters are invalid"},
-        {"damage", [](BattleRuntime& r) { r.config.damagePerHit = 0; },
+        {"damage", [](BattleRuntime& r) { r.config.hitDamage = 0; },
          "battle deterministic combat parameters are invalid"},
-        {"cooldown", [](BattleRuntime& r) { r.config.defaultCooldownTicks = 0; },
+        {"cooldown", [](BattleRuntime& r) { r.config.fireCooldownTicks = 0; },
          "battle deterministic combat parameters are invalid"},
-        {"hits", [](BattleRuntime& r) { r.config.hitsToDestroy = 0; },
+        {"hits", [](BattleRuntime& r) { r.config.simpleCombatValue = 0; },
          "battle deterministic combat parameters are invalid"},
         {"objective",
          [](BattleRuntime& r) {

@@ -199,7 +199,7 @@ TEST(RuntimeConstruction, RefusesEveryInconsistentLaunch) {
          [](C& c) {
              testsupport::enableCompleteRules(c);
              c.behaviourMode = 11;
-             c.enemyRetreat = 1;
+             c.replacementRetreat = 1;
              c.retreatDurabilityPercent = 100;
          },
          "replacement enemy retreat durability threshold must be between 1 and 99 percent"},
