@@ -109,7 +109,6 @@ SettlementTerms App::contractSettlementTerms() const {
         salvageTables, missionSalvage(battle.missionSequence), currentPlanetTier(),
         static_cast<std::uint32_t>(std::max(campaign.activeContract.salvage, 0)), terms.payoutPercent);
     terms.durationHalfDays = contractDurationOf(campaign.activeContract);
-    terms.flags = {1, 0, 1, 1};
     terms.valid = true;
     return terms;
 }

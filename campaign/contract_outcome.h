@@ -18,13 +18,19 @@ inline constexpr std::uint64_t kContractWealthCap = 10000000000ull;
 inline constexpr WideStringView kGarrisonDebriefLines[2] = {u"THE CONTRACT AMOUNTED TO AN",
                                                             u"UNEVENTFUL TOUR OF GARRISON DUTY."};
 
-// What the battle outcome settles a contract with.
+// What the battle outcome settles a contract with. The consequence plan takes salvage, the
+// duration and survivor experience only when their supplied flags are set.
 struct SettlementTerms {
+    std::uint8_t defeatedOpponents = 0;  // counted by the battle's finaliser
+    std::uint64_t salvagePayment = 0;    // S-QUELT
     std::uint16_t payoutPercent = 100;
-    std::uint64_t salvagePayment = 0;  // S-QUELT
     std::optional<std::uint16_t> balanceK;
     std::int32_t durationHalfDays = 0;
-    std::array<std::uint8_t, 4> flags{};
+    std::uint8_t survivorExperience = 1;
+    std::uint8_t salvageBetaCheck = 0;
+    std::uint8_t salvageSupplied = 1;
+    std::uint8_t durationSupplied = 1;
+    std::uint8_t survivorExperienceSupplied = 1;
     bool valid = false;
 };
 

@@ -192,7 +192,13 @@ TEST_F(ContractEndTest, SettlementTermsCarryTheBalanceAndTheDuration) {
     EXPECT_EQ(terms.balanceK, std::optional<std::uint16_t>(210));
     EXPECT_EQ(terms.salvagePayment, 0u);  // no walker salvaged yet
     EXPECT_EQ(terms.durationHalfDays, app->contractDurationOf(app->campaign.activeContract));
-    EXPECT_EQ(terms.flags, (std::array<std::uint8_t, 4>{1, 0, 1, 1}));
+    // Defeated opponents are the finaliser's to count; salvage, duration and experience supplied.
+    EXPECT_EQ(terms.defeatedOpponents, 0);
+    EXPECT_EQ(terms.survivorExperience, 1);
+    EXPECT_EQ(terms.salvageBetaCheck, 0);
+    EXPECT_EQ(terms.salvageSupplied, 1);
+    EXPECT_EQ(terms.durationSupplied, 1);
+    EXPECT_EQ(terms.survivorExperienceSupplied, 1);
 }
 
 TEST_F(CampaignFlowTest, AcceptingPaysTheAdvanceAndKeepsTheRest) {
