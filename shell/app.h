@@ -136,6 +136,7 @@ class App final : public platform::WindowEventSink {
     bool runArrivalEncounters();
     bool tryMainMenuStoryPrompt();
     void transferBattleStateToCampaign();
+    CampaignFingerprint campaignFingerprint() const;  // launch/app_campaign_fingerprint.cpp
     void clearRepairAvailability();
     void requireMarket();
     void clampMarketListView();
