@@ -21,7 +21,8 @@ ExactMechState exactStateFromCombatant(const qz::battle::CombatantSnapshot& comb
         return state;
     state.valid = true;
     DetailedMechState detailed = combatant.damageState;
-    detailed.destroyed = combatant.damageState.destroyed || combatant.status == 2;
+    // The combatant's own destroyed flag and status decide, not the record's flag from before.
+    detailed.destroyed = combatant.dying || combatant.status == 2;
     detailed.disabled = combatant.status == 1;
     detailed.destroyedComponents = componentList(combatant.destroyedComponentIds);
     detailed.hiddenComponents = componentList(combatant.hiddenComponentIds);
