@@ -104,7 +104,7 @@ void applyOriginalSave(App& app, const GamImage& image) {
     BattleSession& battle = app.battle;
     battle.launchSettings = qz::battle::CampaignLaunchSettings{};
     battle.pendingLaunch.reset();
-    battle.outcome = CampaignBattleOutcome{};
+    battle.resetOutcomeRecords();
     battle.context = BattleContext{};
     battle.missionSequence.reset();
     battle.lance.clear();

@@ -105,7 +105,7 @@ void resetForLoad(App& app) {
     app.battle.pendingLaunch.reset();
     app.battle.missionSequence = MissionSequenceState{};
     app.battle.lance.clear();
-    app.battle.outcome = CampaignBattleOutcome{};
+    app.battle.resetOutcomeRecords();
     app.battle.context = BattleContext{};
     app.speaker.stopAll();
 

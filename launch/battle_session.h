@@ -3,6 +3,7 @@
 // with its snapshots, the outcome, the debrief kind, and the battle screen's viewport and cockpit
 // caches. The launch's records are reset whole when a contract ends or a game is loaded; the
 // viewport and the caches live as long as the App.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,11 @@
 #include "gamedata/sprite_archive.h"
 #include "launch/battle_context.h"
 #include "launch/campaign_battle_outcome.h"
+#include "launch/campaign_fingerprint.h"
+#include "launch/consequence_plan.h"
+#include "launch/damage_translation_audit.h"
 #include "launch/mission_records.h"
+#include "launch/persistence_binding.h"
 
 // The presentation's object (presentation/battle_gl_viewport.h); only its owner needs the type.
 class BattleGlViewport;
@@ -39,6 +44,14 @@ struct BattleSession {
     bool pending = false;       // a contract battle waits for its launch
     bool finalPending = false;  // the final story battle waits for its launch
     CampaignBattleOutcome outcome;
+    // What the finaliser makes of a finished battle beside the outcome, reset together with it: the
+    // campaign's fingerprints at launch and finalisation, the participants bound to the campaign's
+    // walkers and pilots, the damage audit and the consequence plan.
+    PersistentStateGuard stateGuard;
+    PersistenceBinding binding;
+    DamageTranslationReport damageReport;
+    CampaignConsequencePlan plan;
+    std::uint64_t lastCommittedPlanId = 0;  // not saved; battle start sets it to 0
     BattleContext context;
     // The launch slot, the accepted contract's launch settings, the lance and the mission sequence.
     std::optional<qz::battle::BattleLaunchConfig> pendingLaunch;
@@ -48,4 +61,13 @@ struct BattleSession {
     DebriefKind debriefKind = DebriefKind::Victory;
     std::unique_ptr<BattleGlViewport> viewport;
     CockpitCaches cockpit;
+
+    // The outcome and the records that go with it back to their defaults.
+    void resetOutcomeRecords() {
+        outcome = CampaignBattleOutcome{};
+        stateGuard = PersistentStateGuard{};
+        binding = PersistenceBinding{};
+        damageReport = DamageTranslationReport{};
+        plan = CampaignConsequencePlan{};
+    }
 };

@@ -446,6 +446,8 @@ TEST_F(AppCampaignFingerprintTest, FingerprintsTheAppsCampaignAndUnpaidCrewState
     app->cursors.statusCursor = 3;
     app->battle.lance.push_back(LanceEntry{});
     app->battle.outcome.valid = true;
+    app->battle.lastCommittedPlanId = 77;
+    app->battle.plan.valid = true;
     EXPECT_EQ(app->campaignFingerprint().hash, before.hash);
 
     app->unpaidCrewNotice = 2;
