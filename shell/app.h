@@ -32,9 +32,11 @@
 #include "launch/battle_context.h"
 #include "launch/battle_session.h"
 #include "launch/campaign_battle_outcome.h"
+#include "launch/command_map_request.h"
 #include "platform/host.h"
 #include "platform/wide_string.h"
 #include "presentation/battle_gl_viewport.h"
+#include "presentation/render_scene.h"
 #include "screens/frame_buffer.h"
 #include "shell/automation_script.h"
 #include "shell/debug_log.h"
@@ -132,6 +134,7 @@ class App final : public platform::WindowEventSink {
     bool battleIsLive() const;  // launch/app_battle_driver.cpp
     void startBattleRuntime();
     void runBattleTicks(std::uint32_t now);
+    void submitCommandMapOrder(const CommandMapRequest& request);
     void completeTravel();
     bool runArrivalEncounters();
     bool tryMainMenuStoryPrompt();
@@ -327,7 +330,17 @@ class App final : public platform::WindowEventSink {
     // Battle screen (launch/app_battle_screen.cpp), story (campaign/app_story_actions.cpp) and the
     // debug console's commands (shell/debug_console.cpp).
     void drawBattleResult();
-    bool handleBattleKey(std::uint32_t virtualKey);
+    bool handleBattleKey(std::uint32_t virtualKey);  // presentation/app_battle_keys.cpp
+    // The cockpit frame and its cached resources (presentation/app_cockpit_overlay.cpp).
+    bool ensureCockpitBackdrop(const BattleRenderScene& scene);
+    bool ensureCockpitLayers(const BattleRenderScene& scene);
+    bool ensureCockpitPalette(const BattleRenderScene& scene);
+    bool ensureCockpitMinimap(const BattleRenderScene& scene);
+    bool ensureSpriteArchive(const BattleRenderScene& scene);
+    void drawCockpitOverlay(const qz::battle::BattleSnapshot& snapshot, const BattleRenderScene& scene);
+    void drawCockpitRadar(const qz::battle::BattleSnapshot& snapshot, const BattleRenderScene& scene);
+    void drawDamageDiagram(const qz::battle::BattleSnapshot& snapshot, const BattleRenderScene& scene);
+    void drawTacticalMapPanel(const qz::battle::BattleSnapshot& snapshot, const UiRect& rect);
     void runStoryAction(StoryActionId id);
     void offerEndingChoice();
     void runDebugCommand();
