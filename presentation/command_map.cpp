@@ -1,7 +1,6 @@
 #include "presentation/command_map.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "presentation/battle_queries.h"
 #include "presentation/map_pixels.h"
