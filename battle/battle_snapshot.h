@@ -209,6 +209,9 @@ struct CombatantSnapshot {
     CatalogComponentProjection components;
     DetailedMechState damageState;
     ExactMechState entryState;
+
+    // A lance mate that can take orders: player side, not the player, active and not dying.
+    bool isActiveCompanion() const;
 };
 
 struct BattleSnapshot {
@@ -241,6 +244,17 @@ struct BattleSnapshot {
 
     // The first combatant flagged as the player's, or none.
     const CombatantSnapshot* findPlayerCombatant() const;
+
+    // The queries of the command map and the HUD (battle/snapshot_queries.cpp). A command-map order
+    // passes only in behaviour mode 11 while the battle runs, from the player to an active
+    // companion, to a place inside the battlefield or to an engaged opponent or the dedicated
+    // objective.
+    bool isValidCommandOrder(const InputCommand& command) const;
+    // An active, live opposing walker within 20000 of an active, live, seeing walker of the player's
+    // side (the player's own included).
+    bool isEngagedByPlayerSide(std::int32_t entityId) const;
+    // A live objective of a destroy-a-target scenario that is not a structure to protect.
+    bool hasDedicatedObjectiveMarker() const;
 };
 
 }  // namespace qz::battle
