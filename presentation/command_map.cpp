@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "presentation/battle_queries.h"
+#include "battle/snapshot_queries.h"
 #include "presentation/map_pixels.h"
 
 namespace {
@@ -196,7 +196,7 @@ std::vector<const CombatantSnapshot*> commandableUnits(const BattleSnapshot& sna
     for (const CombatantSnapshot& c : snapshot.combatants) {
         if (c.identity.team != qz::battle::kTeamPlayer || c.isPlayer)
             continue;
-        if (activeOnly && !battle_queries::isActiveCompanion(c))
+        if (activeOnly && !c.isActiveCompanion())
             continue;
         units.push_back(&c);
     }
@@ -216,11 +216,11 @@ const CombatantSnapshot* selectedCommandUnit(const BattleSnapshot& snapshot, con
 std::vector<CommandTarget> commandTargetList(const BattleSnapshot& snapshot) {
     std::vector<CommandTarget> targets;
     for (const CombatantSnapshot& c : snapshot.combatants)
-        if (battle_queries::isEngagedByPlayerSide(snapshot, c.id))
+        if (snapshot.isEngagedByPlayerSide(c.id))
             targets.push_back({kTargetUnit, c.id});
     std::stable_sort(targets.begin(), targets.end(),
                      [](const CommandTarget& a, const CommandTarget& b) { return a.id < b.id; });
-    if (battle_queries::hasDedicatedObjectiveMarker(snapshot))
+    if (snapshot.hasDedicatedObjectiveMarker())
         targets.push_back({kTargetBase, 0});
     return targets;
 }
@@ -231,7 +231,7 @@ std::optional<qz::battle::Pose4> commandTargetPosition(const BattleSnapshot& sna
             return snapshot.objective.position;
         return std::nullopt;
     }
-    if (target.kind == kTargetUnit && battle_queries::isEngagedByPlayerSide(snapshot, target.id)) {
+    if (target.kind == kTargetUnit && snapshot.isEngagedByPlayerSide(target.id)) {
         const CombatantSnapshot* c = combatantById(snapshot, target.id);
         return qz::battle::Pose4{c->position.x, c->position.y, c->position.z, c->heading};
     }
@@ -268,7 +268,7 @@ CommandMapRequest issueCommandMapOrder(const BattleSnapshot& snapshot, CommandMa
     command.hasOrder = true;
 
     CommandMapRequest request;
-    if (!battle_queries::isValidCommandOrder(snapshot, command))
+    if (!snapshot.isValidCommandOrder(command))
         return request;
     state.order = order;
     state.stage = kCommandStageLines;

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "presentation/battle_queries.h"
+#include "battle/snapshot_queries.h"
 #include "presentation/command_map.h"
 #include "presentation/map_pixels.h"
 #include "presentation/cockpit_layout.h"
@@ -42,7 +42,7 @@ void followPointer(const BattleSnapshot& s, CommandMapState& state, std::int32_t
 
 CommandMapRequest panelClick(const BattleSnapshot& s, CommandMapState& state, const CombatantSnapshot& hit,
                              std::int32_t fy) {
-    if (!battle_queries::isActiveCompanion(hit))
+    if (!hit.isActiveCompanion())
         return {};
     if (hit.id != state.selectedUnitId) {
         state.selectedUnitId = hit.id;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "battle/combatant.h"
-#include "presentation/battle_queries.h"
+#include "battle/snapshot_queries.h"
 #include "presentation/command_map.h"
 #include "presentation/hud_colors.h"
 #include "screens/frame_fills.h"
@@ -77,7 +77,7 @@ std::string statusWord(const CombatantSnapshot& unit) {
     if (isFleeing(unit))
         return "FLEEING";
     if (unit.orders.orderCount > 0)
-        return std::string(battle_queries::aiStatusName(unit.orders));
+        return std::string(qz::battle::aiStatusName(unit.orders));
     if (unit.aiTargetKind == kTargetBase)
         return "CHARGING BASE";
     return unit.aiTargetKind == kTargetUnit ? "CHARGING" : "UNENGAGED";
@@ -85,7 +85,7 @@ std::string statusWord(const CombatantSnapshot& unit) {
 
 std::string engagedChassis(const BattleSnapshot& s, std::int32_t id) {
     const CombatantSnapshot* target = combatantById(s, id);
-    if (target == nullptr || !battle_queries::isEngagedByPlayerSide(s, id))
+    if (target == nullptr || !s.isEngagedByPlayerSide(id))
         return {};
     return chassisDisplayName(target->presetId);
 }
@@ -159,8 +159,8 @@ void normalLines(StatusColumn& col, const BattleSnapshot& s, const CommandMapSta
     const bool pending =
         selected && (state.stage == kCommandStageLocation || state.stage == kCommandStageTarget);
     add(col, 157,
-        std::string(battle_queries::aiCommandName(pending ? state.order.orderCommand
-                                                          : unit.orders.order.orderCommand)),
+        std::string(
+            qz::battle::aiCommandName(pending ? state.order.orderCommand : unit.orders.order.orderCommand)),
         kArgbWhite);
     add(col, 165, targetLine(s, state, unit, selected), kArgbWhite);
     add(col, 173, "DAMAGE", damageColour(unit.damageState));
@@ -171,7 +171,7 @@ void normalLines(StatusColumn& col, const BattleSnapshot& s, const CommandMapSta
 
 void orderMenu(StatusColumn& col, const CommandMapState& state) {
     for (std::uint8_t i = 0; i < 6; ++i)
-        add(col, 129 + kRowHeight * i, std::string(battle_queries::aiCommandName(i)), kArgbWhite);
+        add(col, 129 + kRowHeight * i, std::string(qz::battle::aiCommandName(i)), kArgbWhite);
     col.outline = UiRect{col.x - 2, kPanelTop + kRowHeight * state.orderRow, 81, 9};
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presentation/battle_queries.h"
+#include "battle/snapshot_queries.h"
 #include "tests/presentation/lance_snapshots.h"
 
 namespace {
@@ -199,7 +199,7 @@ TEST_F(CommandMapTest, AnAcceptedOrderBecomesTheDriversCommand) {
     EXPECT_EQ(c.order.orderTargetId, kEnemyA);
     EXPECT_EQ(state.stage, kCommandStageLines);
     EXPECT_EQ(state.order, c.order);
-    EXPECT_TRUE(battle_queries::isValidCommandOrder(snapshot, c));
+    EXPECT_TRUE(snapshot.isValidCommandOrder(c));
 }
 
 TEST_F(CommandMapTest, ARefusedOrderChangesNothing) {
