@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -19,40 +18,6 @@ void App::storeContractBoard(const ContractTables& tables, const ContractGenerat
     ::storeContractBoard(campaign, gameData(), tables, generation);
     cursors.selectedOffer = 0;
 }
-
-namespace seam {
-
-// Stand-ins for operations of the crew rules and the battle launch that are not on the App yet; each
-// is named after the operation it stands for and is replaced by it when it lands.
-
-// App::recordEmployerStatistics: the standing after a contract result (0 victory, 1 defeat). Every
-// update stores 0 when the sum is not positive.
-void recordEmployerStatistics(App& app, std::int32_t result) {
-    auto add = [](std::int32_t& count, std::int32_t delta) {
-        const std::int64_t sum = std::int64_t{count} + delta;
-        count =
-            sum > 0 && sum <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(sum) : 0;
-    };
-    const std::size_t employer = std::min<std::uint8_t>(app.campaign.activeContract.employerHouse, 4);
-    if (app.campaign.activeContract.targetIsHouse)
-        add(app.campaign.houseStanding
-                .negative[std::min<std::uint8_t>(app.campaign.activeContract.targetHouse, 4)],
-            2);
-    if (result == 0)
-        add(app.campaign.houseStanding.positive[employer], 2);
-    else if (result == 1)
-        add(app.campaign.houseStanding.negative[employer], 1);
-}
-
-// App::advancePilotSkills: the participants of the last battle advance.
-void advancePilotSkills(App&) {}
-
-// App::buildLanceRoster of the battle launch: the lance of the contract.
-std::vector<LanceEntry> buildLanceRoster(const App&) {
-    return {};
-}
-
-}  // namespace seam
 
 namespace {
 
@@ -117,7 +82,7 @@ void App::applyContractOutcome(std::int32_t result) {
     if (!campaign.contractAccepted && result != 2)
         return;
     if (battle.lance.empty())
-        battle.lance = seam::buildLanceRoster(*this);
+        battle.lance = buildLanceRoster();
     debriefLines.clear();
     campaign.contractProgress.outcome[0] = 0;
     campaign.contractProgress.pending = 0;
@@ -131,20 +96,20 @@ void App::applyContractOutcome(std::int32_t result) {
     } else if (result == 1) {
         battle.debriefKind = DebriefKind::DefeatOrWithdraw;
         lastContractPayment = 0;
-        seam::recordEmployerStatistics(*this, 1);
-        seam::advancePilotSkills(*this);
+        recordEmployerStatistics(1);
+        advancePilotSkills();
         advanceCalendar(contractDurationOf(campaign.activeContract));
     } else {
         battle.debriefKind = DebriefKind::Victory;
         lastContractPayment =
             wonContractPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay));
         campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
-        seam::recordEmployerStatistics(*this, 0);
+        recordEmployerStatistics(0);
         campaign.reputationCounter =
             reputationAfterVictory(campaign.reputationCounter, campaign.activeContract.heavyCount,
                                    campaign.activeContract.mediumCount, campaign.activeContract.lightCount);
         campaign.reputationRating = reputationRatingOf(campaign.reputationCounter);
-        seam::advancePilotSkills(*this);
+        advancePilotSkills();
         advanceCalendar(contractDurationOf(campaign.activeContract));
     }
     campaign.contractAccepted = false;
@@ -172,7 +137,7 @@ void App::completeContractWithoutBattle() {
         garrisonPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay), percent);
     debriefLines.assign(std::begin(kGarrisonDebriefLines), std::end(kGarrisonDebriefLines));
     campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
-    seam::advancePilotSkills(*this);
+    advancePilotSkills();
     advanceCalendar(contractDurationOf(campaign.activeContract));
     if (campaign.activeContract.offerIndex != ~std::uint64_t{0})
         campaign.contractVisits.record(visitKey, campaign.activeContract.offerIndex);

@@ -11,15 +11,15 @@
 #include "campaign/planets.h"
 #include "campaign/saved_game.h"
 #include "campaign/saved_story_flags.h"
+#include "campaign/skill_advance.h"
 #include "gamedata/byte_strings.h"
 
 namespace {
 
 constexpr std::uint16_t kMaxServiceFactor = 3449;
-constexpr WideStringView kSkillWords[] = {u"POOR", u"AVERAGE", u"GOOD", u"EXCELLENT"};
 
 WideString skillWordOf(std::uint16_t level) {
-    return WideString(kSkillWords[std::min<std::uint16_t>(level, 3)]);
+    return WideString(skillWordOfLevel(level));
 }
 
 std::int32_t wageOfClass(std::uint16_t skillClass) {

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::array<std::uint16_t, 3> kAdvanceThreshold = {3, 10, 15};
+constexpr std::array<WideStringView, 4> kSkillWords = {u"POOR", u"AVERAGE", u"GOOD", u"EXCELLENT"};
 
 }  // namespace
 
@@ -17,6 +18,10 @@ SkillLevel skillLevelOfWord(WideStringView word) {
     if (word == u"EXCELLENT")
         return 3;
     return 0;
+}
+
+WideStringView skillWordOfLevel(std::uint32_t level) {
+    return kSkillWords[std::min<std::uint32_t>(level, 3)];
 }
 
 SkillAdvance advanceSkill(std::uint8_t level, std::uint16_t counter, bool isCommander) {

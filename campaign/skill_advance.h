@@ -16,6 +16,8 @@ struct SkillAdvance {
 
 // "AVERAGE" 1, "GOOD" 2, "EXCELLENT" 3, exact and case-sensitive; anything else 0.
 SkillLevel skillLevelOfWord(WideStringView word);
+// "POOR", "AVERAGE", "GOOD", "EXCELLENT" for 0..3; a level above 3 reads as 3.
+WideStringView skillWordOfLevel(std::uint32_t level);
 
 // One counted battle: the commander's counter saturates at 0xFFFF and keeps counting at EXCELLENT,
 // a hired pilot's saturates at 255 and is cleared at EXCELLENT; 3, 10 and 15 battles raise POOR,

@@ -1,9 +1,9 @@
 #include "shell/app.h"
 
-// The bar, its recruitment dialog and the crew menu draw and act once their screens exist.
+// The bar, its recruitment dialog and the crew menu draw and act once their screens exist; the
+// dialog's rules are the crew's (campaign/app_crew.cpp).
 void App::drawBarScreen() {}
 void App::selectBarMenuItem(std::uint32_t) {}
-void App::answerRecruitOffer() {}
 void App::drawCrewScreen() {}
 void App::assignCrewMech() {}
 

@@ -133,6 +133,9 @@ class App final : public platform::WindowEventSink {
     void handleDebriefClick(std::int32_t x, std::int32_t y);
     bool battleIsLive() const;  // launch/app_battle_driver.cpp
     void startBattleRuntime();
+    // The launch's side of a mission start (launch/app_mission_start.cpp).
+    std::vector<LanceEntry> buildLanceRoster() const;
+    bool checkBattleReadiness(bool forced);
     void runBattleTicks(std::uint32_t now);
     void submitCommandMapOrder(const CommandMapRequest& request);
     void completeTravel();
@@ -284,7 +287,6 @@ class App final : public platform::WindowEventSink {
     // Bar and crew (screens/app_bar_crew.cpp).
     void drawBarScreen();
     void selectBarMenuItem(std::uint32_t row);
-    void answerRecruitOffer();
     void closeRecruitDialog();
     void drawCrewScreen();
     void assignCrewMech();
@@ -411,4 +413,10 @@ class App final : public platform::WindowEventSink {
     std::int32_t contractDurationOf(const ContractOffer& offer) const;
     std::int32_t rosterReadiness() const;
     void acceptContract();
+    // Crew, recruitment and advancement (campaign/app_crew.cpp).
+    void openRecruitDialog();
+    void answerRecruitOffer();
+    void dismissCrewMember(std::uint64_t slot, bool hiredFlag);
+    void advancePilotSkills();
+    void recordEmployerStatistics(std::int32_t result);
 };

@@ -22,9 +22,10 @@ struct ScreenCursors {
     std::uint32_t marketMenuCursor = 0;
     std::uint32_t recruitBoardPosition = 0;
     std::uint32_t barCursor = 0;
-    std::uint32_t recruitDialog = 0;     // 0 none, 1 the offer with its YES / NO answer, others a notice
-    std::int32_t recruitCandidate = -1;  // the candidate the dialog is about, -1 none
-    std::uint32_t recruitAnswer = 0;     // 0 YES, 1 NO
+    std::uint32_t recruitDialog = 0;         // 0 none, 1 the offer with its YES / NO answer, others a notice
+    std::int32_t recruitCandidate = -1;      // the candidate the dialog is about, -1 none
+    std::uint32_t recruitAnswer = 0;         // 0 YES, 1 NO
+    std::uint32_t recruitOfferPosition = 8;  // the board entry of the offer, 8 none
     std::uint32_t systemMenuCursor = 0;
     std::uint32_t restoreCursor = 0;  // 0..12, 12 CANCEL
     std::uint32_t crewMode = 0;
