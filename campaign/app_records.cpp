@@ -1,7 +1,7 @@
 #include "shell/app.h"
 
 CampaignGameData App::gameData() const {
-    return {mainImage, planets, marketTables, repairPrices, contractTitles, commanderName};
+    return {mainImage, planets, marketTables, repairPrices, contractTitles, commanderName, storyValues};
 }
 
 std::size_t App::mechCount() const {

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "campaign/story_location_names.h"
 #include "campaign/story_locations.h"
 #include "gamedata/byte_strings.h"
 #include "shell/app.h"
@@ -17,4 +18,20 @@ void App::chooseStoryLocations() {
             throw std::out_of_range("story location planet is not in the catalog");
         campaign.storyLocationNames[location] = widenBytes(planets[static_cast<std::size_t>(index)].name);
     }
+}
+
+WideString App::storyLocationName() {
+    return ::storyLocationName(campaign, gameData(), 1);
+}
+WideString App::storyLocation2Name() {
+    return ::storyLocationName(campaign, gameData(), 2);
+}
+WideString App::storyLocation3Name() {
+    return ::storyLocationName(campaign, gameData(), 3);
+}
+WideString App::storyLocation4Name() {
+    return ::storyLocationName(campaign, gameData(), 4);
+}
+WideString App::storyLocation5Name() {
+    return ::storyLocationName(campaign, gameData(), 5);
 }

@@ -6,6 +6,7 @@
 #include "campaign/contract_titles.h"
 #include "campaign/market_tables.h"
 #include "campaign/repair_prices.h"
+#include "campaign/story_values.h"
 #include "gamedata/main_image.h"
 #include "gamedata/planet_catalog.h"
 #include "platform/wide_string.h"
@@ -17,4 +18,5 @@ struct CampaignGameData {
     const RepairPriceTable& repairPrices;
     const ContractTitleTable& contractTitles;
     WideStringView commanderName;
+    const StoryValues& storyValues;
 };

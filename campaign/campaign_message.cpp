@@ -1,5 +1,7 @@
 #include "campaign/campaign_message.h"
 
+#include <utility>
+
 #include "gamedata/byte_strings.h"
 
 void appendWrappedWord(std::vector<WideString>& lines, WideStringView piece) {
@@ -25,4 +27,9 @@ std::int32_t choiceOfLine(const CampaignMessagePage& page, WideStringView line) 
             return static_cast<std::int32_t>(i);
     }
     return -1;
+}
+
+CampaignMessagePage messagePageOf(ByteSpan image, const TextBlockRef& text,
+                                  std::vector<MessageChoice> choices) {
+    return CampaignMessagePage{splitTextBlockLines(image, text), std::move(choices)};
 }

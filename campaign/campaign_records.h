@@ -79,6 +79,14 @@ struct ContractProgress {
     std::array<std::uint32_t, 4> lanceSlots = {kNoLanceSlot, kNoLanceSlot, kNoLanceSlot, kNoLanceSlot};
     std::array<std::uint8_t, 3> outcome{};
     std::uint8_t pending = 0;  // 1 while an accepted contract has not been fought
+
+    // Every byte 0 but the pending byte, before a battle is launched.
+    void clear() {
+        const std::uint8_t keep = pending;
+        *this = ContractProgress{};
+        lanceSlots.fill(0);
+        pending = keep;
+    }
     bool operator==(const ContractProgress&) const = default;
 };
 

@@ -23,6 +23,7 @@
 #include "launch/damage_translation_audit.h"
 #include "launch/mission_records.h"
 #include "launch/persistence_binding.h"
+#include "launch/post_result_receipt.h"
 
 // The presentation's object (presentation/battle_gl_viewport.h); only its owner needs the type.
 class BattleGlViewport;
@@ -59,6 +60,7 @@ struct BattleSession {
     std::vector<LanceEntry> lance;  // at most four
     MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
+    PostResultReceipt receipt;  // the last hand-over's
     std::unique_ptr<BattleGlViewport> viewport;
     CockpitCaches cockpit;
 

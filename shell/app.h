@@ -18,6 +18,8 @@
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_list.h"
 #include "campaign/saved_contract.h"
+#include "campaign/story_actions.h"
+#include "campaign/story_values.h"
 #include "gamedata/cockpit_backdrop.h"
 #include "gamedata/cockpit_layers.h"
 #include "gamedata/cockpit_minimap.h"
@@ -133,9 +135,13 @@ class App final : public platform::WindowEventSink {
     void handleDebriefClick(std::int32_t x, std::int32_t y);
     bool battleIsLive() const;  // launch/app_battle_driver.cpp
     void startBattleRuntime();
-    // The launch's side of a mission start (launch/app_mission_start.cpp).
+    // The launch's side of a mission start and of the final story battle (launch/app_mission_start.cpp,
+    // app_final_battle.cpp, app_outcome_area.cpp).
     std::vector<LanceEntry> buildLanceRoster() const;
     bool checkBattleReadiness(bool forced);
+    void seedFinalBattleMission();
+    qz::battle::BattleLaunchConfig buildFinalBattleLaunchConfig();
+    void resetBattleOutcomeArea();
     void runBattleTicks(std::uint32_t now);
     void submitCommandMapOrder(const CommandMapRequest& request);
     void completeTravel();
@@ -243,6 +249,8 @@ class App final : public platform::WindowEventSink {
     DroskRng campaignDrosk;
     WideStringView commanderName = kCommanderName;
     ContractTitleTable contractTitles;  // read with the game data
+    StoryValues storyValues;            // what only the old data can give; empty while unknown
+    bool storyValuesReported = false;   // the unknown ones logged once, at the first encounter
     // The market, salvage and repair tables read with the game data.
     MarketTables marketTables;
     SalvageTables salvageTables;
@@ -329,10 +337,11 @@ class App final : public platform::WindowEventSink {
     void drawMissionDebrief();
     void drawCampaignEnding();
     void chooseMissionStubOutcome();
-    // Battle screen (launch/app_battle_screen.cpp), story (campaign/app_story_actions.cpp) and the
-    // debug console's commands (shell/debug_console.cpp).
+    // Battle screen (launch/app_battle_screen.cpp) and the debug console's commands
+    // (shell/debug_console.cpp).
     void drawBattleResult();
     bool handleBattleKey(std::uint32_t virtualKey);  // presentation/app_battle_keys.cpp
+    void runDebugCommand();
     // The cockpit frame and its cached resources (presentation/app_cockpit_overlay.cpp).
     bool ensureCockpitBackdrop(const BattleRenderScene& scene);
     bool ensureCockpitLayers(const BattleRenderScene& scene);
@@ -343,9 +352,6 @@ class App final : public platform::WindowEventSink {
     void drawCockpitRadar(const qz::battle::BattleSnapshot& snapshot, const BattleRenderScene& scene);
     void drawDamageDiagram(const qz::battle::BattleSnapshot& snapshot, const BattleRenderScene& scene);
     void drawTacticalMapPanel(const qz::battle::BattleSnapshot& snapshot, const UiRect& rect);
-    void runStoryAction(StoryActionId id);
-    void offerEndingChoice();
-    void runDebugCommand();
     // Battle set-up (launch/app_battle_setup.cpp): the scenario file, the render asset root and the
     // terrain collision data of a launch, and the stages of a multi-stage mission.
     std::filesystem::path findScenarioFile();
@@ -419,4 +425,25 @@ class App final : public platform::WindowEventSink {
     void dismissCrewMember(std::uint64_t slot, bool hiredFlag);
     void advancePilotSkills();
     void recordEmployerStatistics(std::int32_t result);
+    // Story actions, locations, encounters and news (campaign/app_story_actions.cpp,
+    // app_story_locations.cpp, app_encounters.cpp, app_news.cpp).
+    CampaignMessagePage buildCampaignMessage(const TextBlockRef& text,
+                                             std::vector<MessageChoice> choices) const;
+    CampaignMessagePage buildAttackDelayPrompt() const;
+    EndingPageLayout endingPageParameters(std::uint32_t page) const;
+    bool isCurrentPlanet(WideStringView name) const;
+    void showStoryMessage(StoryMessage message);
+    void runStoryAction(StoryActionId id);
+    void launchFinalStoryBattle();
+    void offerEndingChoice();
+    void reportUnknownStoryValues();
+    WideString storyLocationName();
+    WideString storyLocation2Name();
+    WideString storyLocation3Name();
+    WideString storyLocation4Name();
+    WideString storyLocation5Name();
+    bool tryBarStory();
+    bool tryArrivalStoryMessage();
+    bool tryMechLabStory();
+    bool tryPlanetStory();
 };

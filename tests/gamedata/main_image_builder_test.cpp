@@ -5,6 +5,7 @@
 
 #include "gamedata/pilot_descriptors.h"
 #include "gamedata/planet_catalog.h"
+#include "campaign/story_actions.h"
 #include "gamedata/text_block_table.h"
 #include "tests/support/main_image_builder.h"
 
@@ -49,12 +50,13 @@ TEST(MainImageBuilder, InventedTextsHaveExactLengthsAndLines) {
 TEST(MainImageBuilder, CompleteImageSpansTheFurthestTable) {
     MainImageBuilder builder;
     builder.placeAllTables();
-    // The last text block and its NUL end the image: about the size of the old program.
-    const TextBlockRef& last = mainTextBlock("qz_main.endgame.020d25");
-    EXPECT_EQ(builder.size(), last.offset + last.length + 1);
-    EXPECT_EQ(builder.size(), 134715u);
-    // 129 distinct text blocks, the three planet tables and the pilot rows.
-    EXPECT_EQ(builder.ranges().size(), 129u + 3u + 1u);
+    // The ending's closing choice, the last text block, and its NUL end the image: about the size
+    // of the old program.
+    EXPECT_EQ(builder.size(), kEndingChoiceText.offset + kEndingChoiceText.length + 1);
+    EXPECT_EQ(builder.size(), 134872u);
+    // 129 distinct text blocks of the table, the closing choice, the three planet tables and the
+    // pilot rows.
+    EXPECT_EQ(builder.ranges().size(), 129u + 1u + 3u + 1u);
     EXPECT_EQ(testsupport::completeMainImage(), builder.image());
 }
 

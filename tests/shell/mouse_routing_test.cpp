@@ -27,7 +27,8 @@ class MouseRoutingTest : public AppTest {
 CampaignMessagePage choicePage() {
     CampaignMessagePage page;
     page.lines = {u"THE ROAD SPLITS.", u"WHICH WAY?", u"   GO NORTH", u"   GO SOUTH"};
-    page.choices = {{u"GO NORTH", 7}, {u"GO SOUTH", 8}};
+    // Actions that only switch screens: 37 back to the return screen, 36 to the main menu.
+    page.choices = {{u"GO NORTH", 37}, {u"GO SOUTH", 36}};
     return page;
 }
 
@@ -47,7 +48,7 @@ TEST(ClickHits, MainMenuButtonsAre38By44WithExclusiveFarEdges) {
 TEST(ClickHits, FirstChoiceLineIgnoresOnlyLeadingBlanks) {
     CampaignMessagePage page = choicePage();
     EXPECT_EQ(firstChoiceLineIndex(page), 2u);  // "GO NORTH" after three blanks; choice order does not matter
-    page.choices = {{u"GO SOUTH", 8}};
+    page.choices = {{u"GO SOUTH", 36}};
     EXPECT_EQ(firstChoiceLineIndex(page), 3u);
     page.lines = {u"ONE", u"GO SOUTH ", u"\tGO SOUTH"};  // a trailing blank and a tab do not match
     EXPECT_EQ(firstChoiceLineIndex(page), 3u);

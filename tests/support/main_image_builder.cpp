@@ -13,6 +13,7 @@
 #include "campaign/periodic_boards.h"
 #include "campaign/repair_prices.h"
 #include "campaign/salvage_tables.h"
+#include "campaign/story_actions.h"
 #include "campaign/story_locations.h"
 #include "campaign/travel_rules.h"
 #include "gamedata/pilot_descriptors.h"
@@ -142,6 +143,11 @@ MainImageBuilder& MainImageBuilder::placeTextBlocks() {
         placeTextBlock(ref, inventedText(labelOfKey(ref.key), ref.length, ref.lineCount));
     }
     return *this;
+}
+
+MainImageBuilder& MainImageBuilder::placeEndingChoiceText() {
+    return placeTextBlock(kEndingChoiceText,
+                          inventedText("END", kEndingChoiceText.length, kEndingChoiceText.lineCount));
 }
 
 MainImageBuilder& MainImageBuilder::placePlanetRecords(const PlanetCatalogLayout& layout) {
@@ -543,7 +549,7 @@ MainImageBuilder& MainImageBuilder::placeCampaignTables() {
 }
 
 MainImageBuilder& MainImageBuilder::placeAllTables() {
-    return placeTextBlocks().placePlanetRecords().placePilotRows();
+    return placeTextBlocks().placeEndingChoiceText().placePlanetRecords().placePilotRows();
 }
 
 std::vector<MainImageBuilder::Range> MainImageBuilder::ranges() const {

@@ -162,6 +162,9 @@ class MainImageBuilder {
     // Every block of the built-in text table with an invented text of exactly its length and line
     // count, followed by a NUL (a block referenced several times is written once).
     MainImageBuilder& placeTextBlocks();
+    // The ending's closing choice, the one block that the story names on the spot rather than in
+    // the built-in text table.
+    MainImageBuilder& placeEndingChoiceText();
     // One block: the text and a NUL at the reference's offset.
     MainImageBuilder& placeTextBlock(const TextBlockRef& ref, std::string_view text);
     // The records, the planet pointer table and the list-order table.

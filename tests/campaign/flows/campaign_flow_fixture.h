@@ -16,6 +16,7 @@ inline ByteImage newCampaignImage(const NewCampaignLayout& layout = defaultNewCa
                                   const PlanetCatalogLayout& planets = defaultPlanetCatalog()) {
     return MainImageBuilder()
         .placeTextBlocks()
+        .placeEndingChoiceText()
         .placePlanetRecords(planets)
         .placePilotRows()
         .placeCampaignTables()

@@ -113,10 +113,12 @@ TEST_F(CampaignMessages, PagesAdvanceAndTheLastOneLeadsToTheReturnScreen) {
 TEST_F(CampaignMessages, AChoiceBeyondTheLastTakesTheLastAndClearsTheMessage) {
     CampaignMessagePage page;
     page.lines = {u"WHAT NOW?", u"  STAY", u"  LEAVE"};
-    page.choices = {{u"STAY", 5}, {u"LEAVE", 6}};
+    // Action 36 goes to the main menu, action 0 back to the stored return screen.
+    page.choices = {{u"STAY", 36}, {u"LEAVE", 0}};
     app->showCampaignMessage({page}, 0, ScreenId::StatusMenu, 0);
     app->campaign.messageChoiceIndex = 9;
     app->advanceCampaignMessage();
+    EXPECT_EQ(app->screen, ScreenId::StatusMenu);
     EXPECT_FALSE(app->hasPendingCampaignMessage());
     EXPECT_EQ(app->campaign.messageChoiceIndex, 0u);
     EXPECT_EQ(app->followUpAction, 0);
