@@ -64,7 +64,8 @@ void App::startNewCampaign() {
     refreshPlanetEconomy();
     // The story locations draw from the campaign generator before the boards and the money do.
     chooseStoryLocations();
-    // The news articles are built here once NewsNet is built (App::buildNewsArticles).
+    buildNewsArticles();
+    campaign.availableNews.clear();
     cursors.starmapPlanetCursor = campaign.currentPlanet;
     campaign.travelDestination = campaign.currentPlanet;
     resetContractVisitReceipts();

@@ -1,4 +1,11 @@
+#include "campaign/news_net.h"
 #include "shell/app.h"
 
-// The news list is built once the news articles are read.
-void App::listAvailableNews() {}
+void App::buildNewsArticles() {
+    ::buildNewsArticles(campaign, gameData());
+}
+
+void App::listAvailableNews() {
+    campaign.availableNews =
+        ::listAvailableNews(campaign.storyFlags, campaign.date, campaign.newsArticles.size());
+}

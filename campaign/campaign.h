@@ -41,6 +41,9 @@ struct Campaign {
     std::array<std::uint16_t, 6> storyPlanetIds{};   // the start planet, then story locations 1..5
     std::array<WideString, 6> storyLocationNames{};  // by location 1..5; entry 0 unused
     std::string startPlanetName;
+    // NewsNet: the article texts, built once a campaign, and the article numbers listed now.
+    std::vector<std::vector<WideString>> newsArticles;
+    std::vector<std::uint64_t> availableNews;
     bool soundEnabled = true;
     std::int32_t gamByte1805 = 0;  // 0..2
     // Walkers, crew and recruits.

@@ -8,6 +8,7 @@
 #include "campaign/gam_walker_slots.h"
 #include "campaign/market_stock.h"
 #include "campaign/mech_lab_rules.h"
+#include "campaign/news_net.h"
 #include "campaign/planets.h"
 #include "campaign/saved_game.h"
 #include "campaign/saved_story_flags.h"
@@ -238,7 +239,8 @@ void applyOriginalSave(Campaign& campaign, const CampaignGameData& data, const G
     recomputeStoryFlags(campaign.storyFlags);
     campaign.finalBattleWon = image[kGamFinalBattleOffset];
     restoreStoryLocations(campaign, data.planets, image);
-    // The news articles are rebuilt here once NewsNet is built (App::buildNewsArticles).
+    buildNewsArticles(campaign, data);
+    campaign.availableNews.clear();
 
     campaign.soundEnabled = image[kGamSoundOffOffset] == 0;
     campaign.gamByte1805 = std::min<std::int32_t>(image[kGamByte1805Offset], 2);

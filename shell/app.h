@@ -446,4 +446,5 @@ class App final : public platform::WindowEventSink {
     bool tryArrivalStoryMessage();
     bool tryMechLabStory();
     bool tryPlanetStory();
+    void buildNewsArticles();
 };

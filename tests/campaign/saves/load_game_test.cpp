@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "campaign/mech_state_companion.h"
+#include "gamedata/byte_strings.h"
+#include "gamedata/text_block_table.h"
 #include "tests/campaign/saves/save_app_fixture.h"
 #include "tests/support/companion_writer.h"
 #include "tests/support/gam_writer.h"
@@ -245,6 +247,39 @@ TEST_F(LoadGameTest, StoryFlagsLocationsAndTheFinalBattle) {
     EXPECT_EQ(app->campaign.storyLocationNames[2], u"");
     EXPECT_FALSE(app->campaign.storyLocationNames[3].empty());
     EXPECT_EQ(app->campaign.storyPlanetIds[2], 0xFFFF);
+}
+
+TEST_F(LoadGameTest, TheNewsIsRebuiltAfterTheStoryLocations) {
+    // The image with the story location lists, so that location 4 has its fallback candidates.
+    app->mainImage = testsupport::MainImageBuilder()
+                         .placeAllTables()
+                         .placeCampaignTables()
+                         .placeNewCampaignTables()
+                         .image();
+    app->campaign.availableNews = {3, 4};
+    GamWriter writer = validSave();
+    writer.u16(1790 + 2 * 4, 0);  // location 4 is not in the catalog: its name is the fallback
+    writeSave("NEWS.GAM", writer);
+    load("NEWS.GAM");
+    ASSERT_EQ(app->statusLine, u"");
+    ASSERT_EQ(app->campaign.newsArticles.size(), 60u);
+    const WideString location4 = app->campaign.storyLocationNames[4];
+    EXPECT_TRUE(location4.starts_with(u"PLANET 5")) << toAsciiString(location4);
+    const std::size_t lines =
+        splitTextBlockLines(app->mainImage, mainTextBlock("qz_main.news.019dc0")).size();
+    EXPECT_TRUE(app->campaign.newsArticles[53][lines - 1].ends_with(u" " + location4));
+    EXPECT_TRUE(app->campaign.availableNews.empty());
+}
+
+TEST_F(LoadGameTest, ANewsTextTheStrictReaderRefusesFailsTheLoad) {
+    writeSave("NEWS.GAM", validSave());
+    app->mainImage[mainTextBlock("qz_main.news.01c418").offset] = 0x01;
+    app->campaign.newsArticles.assign(2, {u"OLD"});
+    const LoadState before = stateOf(*app);
+    load("NEWS.GAM");
+    EXPECT_EQ(app->statusLine,
+              u"Load failed: QZ_MAIN.EXE text block contains non-ASCII data: qz_main.news.01c418");
+    EXPECT_TRUE(stateOf(*app) == before);
 }
 
 TEST_F(LoadGameTest, APendingContractIsRebuiltWithItsBalance) {
