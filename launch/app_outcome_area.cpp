@@ -1,9 +1,9 @@
 #include "shell/app.h"
 
-// The outcome area back to its defaults, as on accepting a contract. The consequence plan, the
-// persistence binding, the exact-state return, the damage report and the state guard join this
-// reset when the battle session keeps them.
+// The outcome area back to its defaults, as on accepting a contract: the outcome with the records
+// that go with it, and the battle context. The exact-state return joins this reset when the battle
+// session keeps it.
 void App::resetBattleOutcomeArea() {
-    battle.outcome = CampaignBattleOutcome{};
+    battle.resetOutcomeRecords();
     battle.context = BattleContext{};
 }

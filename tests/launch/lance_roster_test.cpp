@@ -69,9 +69,17 @@ TEST(LanceRoster, AnEntryCarriesTheNamesAndBothConditions) {
     EXPECT_FALSE(lance[0].destroyed);
 }
 
-TEST(BattleParticipation, NeitherTheBindingNorTheReturnIsReadyYet) {
-    const BattleSession session;
+TEST(BattleParticipation, TheBoundSlotsOnceTheBindingIsReady) {
+    BattleSession session;
+    session.binding.boundParticipants.resize(3);
+    session.binding.boundParticipants[0].crewSlot = 2;
+    session.binding.boundParticipants[1].crewSlot = 0;
+    session.binding.boundParticipants[1].bound = false;
+    session.binding.boundParticipants[2].crewSlot = 3;
     EXPECT_FALSE(boundCrewSlots(session));
+    session.binding.ready = true;
+    EXPECT_EQ(boundCrewSlots(session), (std::vector<std::int32_t>{2, 3}));
+    // The exact-state return is not kept yet.
     EXPECT_FALSE(returnedCasualties(session));
 }
 
