@@ -124,6 +124,7 @@ class BattleRuntime {
     void executeAiFirePlans();
     // The short-lived effects of this tick's beam, machine-gun, terrain and airburst hits.
     void recordImpactEffects();
+    // The target-scan key: locks the next walker in range in id order, then the objective.
     void cycleTarget();
     // The player's stand-up command with its roll.
     void standUp(Combatant& combatant);
@@ -140,6 +141,8 @@ class BattleRuntime {
 
     Combatant* findCombatant(std::int32_t id);
     const Combatant* findCombatant(std::int32_t id) const;
+    // The first valid hit profile of the chassis in the launch record, or none.
+    const VorraskHitProfile* findChassis(const std::string& chassisId) const;
 
     // The battle's state, in this order.
     BattleLaunchConfig config;

@@ -5,9 +5,6 @@
 
 namespace qz::battle {
 
-// The player's next target in the scanner's order.
-void BattleRuntime::cycleTarget() {}
-
 void BattleRuntime::checkSprintEscape() {}
 
 }  // namespace qz::battle

@@ -7,7 +7,10 @@
 #include "battle/terrain_layout.h"
 #include "gamedata/scenario_file.h"
 #include "gamedata/terrain_files.h"
+#include "mechs/battle_model_profile.h"
+#include "tests/support/chassis_model_fixture.h"
 #include "tests/support/synthetic_terrain.h"
+#include "tests/support/temp_folder.h"
 
 namespace testsupport {
 
@@ -84,6 +87,26 @@ void enableCompleteRules(qz::battle::BattleLaunchConfig& config) {
     config.originalHeat = 1;
     config.criticalEffects = 1;
     config.collisionReady = 1;
+}
+
+qz::battle::VorraskHitProfile boxHitProfile(const std::string& chassisId) {
+    static const mech3d::ModelTable table = chassisModelTable("BOXPCK");
+    return mech3d::buildBattleModelProfileFromTable(chassisId, table);
+}
+
+void addBoxHitProfiles(qz::battle::BattleLaunchConfig& config, const std::vector<std::string>& chassisIds) {
+    for (const std::string& id : chassisIds)
+        config.hitProfiles.push_back(boxHitProfile(id));
+}
+
+std::vector<qz::battle::ProjectileCollisionProfile> syntheticProjectileProfiles() {
+    static const std::vector<qz::battle::ProjectileCollisionProfile> profiles = [] {
+        const TempFolder folder;
+        const std::filesystem::path path = folder / kProjectileModelFileName;
+        writeBytes(path, writeModelTable(projectileModelSpec()).bytes);
+        return qz::battle::buildProjectileCollisionProfiles(path);
+    }();
+    return profiles;
 }
 
 }  // namespace testsupport

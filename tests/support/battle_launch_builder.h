@@ -43,4 +43,15 @@ qz::battle::LaunchRosterEntry rosterEntry(const std::string& chassisId, std::uin
 // Every combat rule switch on, with the collision tuning.
 void enableCompleteRules(qz::battle::BattleLaunchConfig& config);
 
+// The hit profile of a chassis built from the synthetic six-box walker model
+// (tests/support/chassis_model_fixture.h): arms at x -180..-120 (right) and 120..180 (left), legs
+// below y 160, the torso x -100..100, y 160..280, the cockpit (head) above it up to y 340.
+qz::battle::VorraskHitProfile boxHitProfile(const std::string& chassisId);
+
+// A six-box hit profile for each of the chassis, appended to the launch record.
+void addBoxHitProfiles(qz::battle::BattleLaunchConfig& config, const std::vector<std::string>& chassisIds);
+
+// The collision profiles of the two invented projectile models, as a launch builds them.
+std::vector<qz::battle::ProjectileCollisionProfile> syntheticProjectileProfiles();
+
 }  // namespace testsupport
