@@ -179,6 +179,9 @@ struct Combatant {
     void markDestroyed();
     // Damage to the mission objective by this walker's shot; a depleted objective takes none.
     void applyObjectiveDamage(MissionObjective& objective, std::int32_t damage);
+    // The side of the target this walker attacks from, for the hit-location table: 0 front, 1 rear,
+    // 2 and 3 the sides.
+    std::uint8_t hitArc(const Combatant& target) const;
 
     // The 2d6 check of a breach into live structure of internal section `internalIndex`, and the
     // critical hits it gives. Throws "deterministic critical selection exceeded original reroll
