@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/battle_runtime.h"
+#include "battle/projectile_flight.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
 #include "tests/support/battle_launch_builder.h"
@@ -209,6 +210,131 @@ void BM_SnapshotDigest(benchmark::State& state) {
                             static_cast<std::int64_t>(qz::battle::snapshotDigestBytes(snapshot)));
 }
 BENCHMARK(BM_SnapshotDigest)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Eight walkers with hit profiles, all walking, and 32 missiles in flight between them; every tick
+// the player's laser is fired through the crosshair, so the ray meets the seven posed walkers and
+// the interception test meets every missile's model. The missiles fly high and slowly, so that all
+// 32 stay live for as long as the benchmark runs.
+struct ProjectileBattle {
+    qz::battle::BattleRuntime runtime;
+    std::size_t laser = 0;
+
+    ProjectileBattle() : runtime(projectileLaunch(), qz::battle::battleRuntimeAbiTag()) {
+        qz::battle::Combatant& player = runtime.combatants.front();
+        while (player.weapons[laser].weaponId != "medium_laser")
+            ++laser;
+        refill();
+    }
+
+    void refill() {
+        for (std::size_t i = runtime.projectiles.size(); i < qz::battle::kProjectilePoolSize; ++i) {
+            runtime.projectiles.push_back(missile(i));
+            runtime.nextProjectileId += 1;
+        }
+    }
+
+    static qz::battle::BattleLaunchConfig projectileLaunch() {
+        qz::battle::BattleLaunchConfig config = walkersLaunch(8);
+        config.auxSwitch4 = 2;  // the crosshair
+        testsupport::addBoxHitProfiles(config, {"dravelin", "talvek", "ostrevan", "kestrin", "castovane",
+                                                "skellion", "mordakel", "tessarin"});
+        return config;
+    }
+
+    // A missile of one walker bound to one of the other side, launched as a discharge launches it.
+    qz::battle::Projectile missile(std::size_t i) const {
+        const std::size_t count = runtime.combatants.size();
+        const qz::battle::Combatant& shooter = runtime.combatants[i % count];
+        const qz::battle::Combatant& target = runtime.combatants[(i + count / 2) % count];
+        qz::battle::CombatantWeapon weapon;
+        weapon.id = 1;
+        weapon.weaponId = "qen4";
+        weapon.location = "CT";
+        weapon.projectileKind = 3;
+        weapon.projectileValues = {1, 65535, 8, 1};
+        qz::battle::FireEvent e;
+        e.valid = true;
+        e.eventId = 1000 + i;
+        e.shooterId = static_cast<std::uint32_t>(shooter.id);
+        e.targetKind = 1;
+        e.targetId = static_cast<std::uint32_t>(target.id);
+        e.hit = true;
+        e.outcome = 1;
+        e.impactPoint = {target.position.x, target.position.y + 3000.0, target.position.z};
+        e.provenance = "phase12_crosshair_visible_combatant_component_ray_provisional_projection";
+        qz::battle::Projectile p = qz::battle::launchProjectile(runtime, shooter, weapon, e);
+        p.position.y += 2000.0;
+        return p;
+    }
+
+    void tick() {
+        qz::battle::Combatant& player = runtime.combatants.front();
+        player.weapons[laser].cooldownRemaining = 0;
+        player.heat.heat = 0;
+        for (const qz::battle::Combatant& c : runtime.combatants) {
+            qz::battle::InputCommand command;
+            command.tick = runtime.tickCount();
+            command.combatantId = c.id;
+            command.throttle = 1.0;
+            command.turn = 0.1 * static_cast<double>(c.id % 5) - 0.2;
+            command.fire = c.id == runtime.playerCombatantId();
+            command.selectWeaponId = command.fire ? player.weapons[laser].id : 0;
+            queueInputCommand(runtime, command);
+        }
+        runtime.step();
+    }
+};
+
+void countProjectiles(benchmark::State& state, const qz::battle::BattleRuntime& runtime) {
+    std::size_t live = 0;
+    for (const qz::battle::Projectile& p : runtime.projectiles)
+        live += p.active ? 1 : 0;
+    state.counters["live_projectiles"] = static_cast<double>(live);
+    state.counters["posed_walkers"] = static_cast<double>(runtime.combatants.size());
+}
+
+void BM_ProjectilesTickStep(benchmark::State& state) {
+    ProjectileBattle battle;
+    std::int64_t refills = 0;
+    for (auto _ : state) {
+        battle.tick();
+        benchmark::ClobberMemory();
+        // A missile the laser shot down, or one that found the ground, is replaced outside the time.
+        if (battle.runtime.projectiles.size() < qz::battle::kProjectilePoolSize) {
+            state.PauseTiming();
+            battle.refill();
+            ++refills;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    countProjectiles(state, battle.runtime);
+    state.counters["refills"] = static_cast<double>(refills);
+}
+BENCHMARK(BM_ProjectilesTickStep)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectilesSnapshotExport(benchmark::State& state) {
+    ProjectileBattle battle;
+    for (int i = 0; i < 20; ++i)
+        battle.tick();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(battle.runtime.exportSnapshot().projectiles.size());
+    countProjectiles(state, battle.runtime);
+}
+BENCHMARK(BM_ProjectilesSnapshotExport)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectilesSnapshotDigest(benchmark::State& state) {
+    ProjectileBattle battle;
+    for (int i = 0; i < 20; ++i)
+        battle.tick();
+    const qz::battle::BattleSnapshot snapshot = battle.runtime.exportSnapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(snapshot));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(qz::battle::snapshotDigestBytes(snapshot)));
+    countProjectiles(state, battle.runtime);
+}
+BENCHMARK(BM_ProjectilesSnapshotDigest)->Unit(benchmark::kMicrosecond);
 
 // The digest's floor: a bare FNV-1a pass, byte by byte, over as many bytes as that digest mixes.
 void BM_BareFnvOverDigestBytes(benchmark::State& state) {
