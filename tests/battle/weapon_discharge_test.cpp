@@ -2,11 +2,14 @@
 // nearest), the outcome, missiles shot down by beams, and the delivery as damage or a projectile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "battle/battle_runtime.h"
+#include "battle/damage_model.h"
 #include "battle/fire_solution.h"
 #include "battle/projectile_flight.h"
 #include "battle/runtime_abi.h"
@@ -172,6 +175,31 @@ TEST_F(Discharge, TheCrosshairHitsTheTriangleAndSectionUnderIt) {
             EXPECT_NEAR(along.y, t * e.rayDirection.y, 1e-6);
         }
     }
+}
+
+TEST_F(Discharge, AnArmShotOffIsNoLongerHit) {
+    talvek().position.x = 20150.0;  // its right arm under the crosshair
+    player().aimPitchSteps = -3;
+    FireEvent e;
+    int shots = 0;
+    const auto armGone = [&] {
+        const mech3d::MechVisualDamageState v = qz::battle::projectedVisualState(talvek());
+        const auto listed = [](const std::vector<std::int32_t>& ids, std::int32_t id) {
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        };
+        return listed(v.removedComponentIds, e.hitComponentId) ||
+               listed(v.hiddenComponentIds, e.hitComponentId);
+    };
+    do {
+        e = shoot(player(), kLaser);
+        ASSERT_EQ(e.hitSection, 0);
+        ASSERT_LT(++shots, 20);
+    } while (!armGone());
+    EXPECT_EQ(talvek().damageState.internal[0].current, 0);
+    // Nothing stands behind the arm: the ray now misses the walker.
+    e = shoot(player(), kLaser);
+    EXPECT_EQ(e.outcome, 4);
+    EXPECT_EQ(e.targetKind, 0);
 }
 
 TEST_F(Discharge, TheCrosshairOverNothingAndAtAFriend) {
