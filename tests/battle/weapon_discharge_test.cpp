@@ -488,8 +488,13 @@ TEST_F(ReplacementDischarge, GunneryRollsOnTheFireSolution) {
         const qz::battle::FireSolution solution =
             qz::battle::fireSolution(runtime, talvek(), laser, &player(), nullptr);
         const qz::battle::GunneryRoll g = qz::battle::gunneryRoll(talvek(), &player(), laser, 900.0, count);
+        const DroskRng generator = runtime.rng;
         const FireEvent e = shoot(talvek(), 1);
         SCOPED_TRACE(count);
+        // The dice and the miss's direction come from the key alone: only damage draws.
+        if (!g.hit) {
+            EXPECT_EQ(runtime.rng, generator);
+        }
         EXPECT_TRUE(e.provenance.starts_with("replacement_phase14_balanced_opponent_common_pipeline"));
         EXPECT_TRUE(endsWith(e.provenance, g.hit ? ":replacement_gunnery_range_motion_2d6"
                                                    ":DROSK_4ece_4baa_4c0a_full_critical_E4C"
