@@ -9,6 +9,7 @@
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_list.h"
 #include "campaign/save_names.h"
+#include "campaign/save_round_trip.h"
 #include "campaign/save_transaction.h"
 #include "campaign/saved_contract.h"
 #include "gamedata/byte_strings.h"
@@ -47,11 +48,15 @@ RecruitPool App::recruitPoolFromCatalog() const {
 }
 
 std::vector<CompanionRosterEntry> App::companionRosterFromMechs() const {
-    std::vector<CompanionRosterEntry> roster;
-    roster.reserve(campaign.mechs.size());
-    for (const MechRecord& mech : campaign.mechs)
-        roster.push_back({chassisIdFromIndex(mech.chassisType).value_or(std::string()), mech.detailedState});
-    return roster;
+    return companionRosterOf(campaign.mechs);
+}
+
+bool App::verifySaveRoundTrip() const {
+    try {
+        return ::verifySaveRoundTrip(campaign, planets, readContractTables(mainImage), gamBaseImage());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 GamImage App::gamBaseImage() const {

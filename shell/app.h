@@ -384,6 +384,7 @@ class App final : public platform::WindowEventSink {
     void saveUnderCurrentName();
     void loadGame(const std::filesystem::path& path);
     std::vector<CompanionRosterEntry> companionRosterFromMechs() const;
+    bool verifySaveRoundTrip() const;  // the campaign survives a save and a load, proved in memory
     RecruitPool recruitPoolFromCatalog() const;
     void reloadCrewMirrorTemplate();
     void storeContractBoard(const ContractTables& tables, const ContractGeneration& generation);
