@@ -21,6 +21,7 @@
 #include "launch/campaign_fingerprint.h"
 #include "launch/consequence_plan.h"
 #include "launch/damage_translation_audit.h"
+#include "launch/mech_state_return.h"
 #include "launch/mission_records.h"
 #include "launch/persistence_binding.h"
 #include "launch/post_result_receipt.h"
@@ -47,9 +48,11 @@ struct BattleSession {
     CampaignBattleOutcome outcome;
     // What the finaliser makes of a finished battle beside the outcome, reset together with it: the
     // campaign's fingerprints at launch and finalisation, the participants bound to the campaign's
-    // walkers and pilots, the damage audit and the consequence plan.
+    // walkers and pilots, their exact damage states for return, the damage audit and the consequence
+    // plan.
     PersistentStateGuard stateGuard;
     PersistenceBinding binding;
+    ExactMechStateReturn mechStateReturn;
     DamageTranslationReport damageReport;
     CampaignConsequencePlan plan;
     std::uint64_t lastCommittedPlanId = 0;  // not saved; battle start sets it to 0
@@ -69,6 +72,7 @@ struct BattleSession {
         outcome = CampaignBattleOutcome{};
         stateGuard = PersistentStateGuard{};
         binding = PersistenceBinding{};
+        mechStateReturn = ExactMechStateReturn{};
         damageReport = DamageTranslationReport{};
         plan = CampaignConsequencePlan{};
     }
