@@ -64,6 +64,9 @@ struct PlacementDiagnostic {
     std::vector<PlacementSlot> playerSlots;    // 0 the player, 1..3 the lance mates
     std::vector<PlacementSlot> opposingSlots;  // one per opposing walker
     DedicatedTransform dedicatedTransform;
+    // The old battle set-up's word that, at 1, keeps the salvage rules from adding any candidate.
+    // Nothing fills it yet; the digest does not mix it.
+    std::uint32_t setupValue = 0;
     bool operator==(const PlacementDiagnostic&) const = default;
 };
 

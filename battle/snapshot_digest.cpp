@@ -334,6 +334,7 @@ class SnapshotHasher {
         mixList(h, p.opposingSlots, [&](const PlacementSlot& s) { mixSubRecord(s); });
         if (p.dedicatedTransform.present != 0)
             mixSubRecord(p.dedicatedTransform);
+        // The salvage rules' setup value has no place in the digest.
     }
 
     void mixSubRecord(const MissionObjective& o) {

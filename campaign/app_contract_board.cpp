@@ -19,19 +19,6 @@ void App::storeContractBoard(const ContractTables& tables, const ContractGenerat
     cursors.selectedOffer = 0;
 }
 
-namespace {
-
-// The mission's four salvage slots as the salvage rule takes them.
-SalvageList missionSalvage(const MissionSequenceState& sequence) {
-    SalvageList entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] =
-            SalvageEntry{sequence.salvageSlots[i].chassis, sequence.salvageSlots[i].conditionPercent};
-    return entries;
-}
-
-}  // namespace
-
 void App::generateContractBoard() {
     if (planets.empty() || mainImage.empty())
         return;
@@ -71,7 +58,7 @@ SettlementTerms App::contractSettlementTerms() const {
     if (campaign.contractBalance)
         terms.balanceK = campaign.contractBalance->balanceK;
     terms.salvagePayment = salvagePayment(
-        salvageTables, missionSalvage(battle.missionSequence), currentPlanetTier(),
+        salvageTables, battle.missionSequence.salvageSlots, currentPlanetTier(),
         static_cast<std::uint32_t>(std::max(campaign.activeContract.salvage, 0)), terms.payoutPercent);
     terms.durationHalfDays = contractDurationOf(campaign.activeContract);
     terms.valid = true;

@@ -11,6 +11,7 @@
 
 #include "battle/launch_roster_entry.h"
 #include "campaign/opposing_lance.h"
+#include "campaign/salvage_tables.h"
 #include "platform/wide_string.h"
 
 inline constexpr std::size_t kLanceEntryLimit = 4;
@@ -33,14 +34,6 @@ struct MissionParticipant {
     bool operator==(const MissionParticipant&) const = default;
 };
 
-inline constexpr std::uint16_t kEmptySalvageChassis = 65535;
-
-struct SalvageSlot {
-    std::uint16_t chassis = kEmptySalvageChassis;
-    std::uint16_t conditionPercent = 0;
-    bool operator==(const SalvageSlot&) const = default;
-};
-
 inline constexpr std::uint8_t kSequenceNone = 0;
 inline constexpr std::uint8_t kSequenceContract = 1;
 inline constexpr std::uint8_t kSequenceFinalBattle = 2;
@@ -58,7 +51,7 @@ struct MissionSequenceState {
     std::optional<std::array<std::int32_t, qz::battle::kAmmunitionCounts>> ammunitionSnapshot;
     std::array<std::uint8_t, 3> stageCatalogIds{};
     std::vector<qz::battle::LaunchRosterEntry> explicitLaunchRoster;
-    std::array<SalvageSlot, 4> salvageSlots{};
+    SalvageList salvageSlots{};  // the opposing walkers recovered, as the salvage rules take them
 
     // Every member back to its default; the roster and the cached lance are released.
     void reset() { *this = MissionSequenceState{}; }

@@ -154,4 +154,15 @@ TEST(SnapshotDigest, FieldsLeftOutChangeNothing) {
     }
 }
 
+// The salvage rules' setup value rides in the placement record but has no place in the digest.
+TEST(SnapshotDigest, ThePlacementSetupValueIsNotMixed) {
+    BattleSnapshot s = battleSnapshot();
+    s.placement.valid = 1;
+    const std::uint64_t digest = snapshotDigest(s);
+    s.placement.setupValue = 1;
+    EXPECT_EQ(snapshotDigest(s), digest);
+    s.placement.variantByte += 1;
+    EXPECT_NE(snapshotDigest(s), digest);
+}
+
 }  // namespace

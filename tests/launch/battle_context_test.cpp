@@ -41,9 +41,9 @@ TEST(MissionRecords, DefaultsAndReset) {
     EXPECT_FALSE(sequence.cachedLance.has_value());
     EXPECT_FALSE(sequence.variantDraw.has_value());
     EXPECT_FALSE(sequence.payoutPercent.has_value());
-    for (const SalvageSlot& slot : sequence.salvageSlots) {
-        EXPECT_EQ(slot.chassis, 65535);
-        EXPECT_EQ(slot.conditionPercent, 0);
+    for (const SalvageEntry& slot : sequence.salvageSlots) {
+        EXPECT_EQ(slot.chassisType, 65535);
+        EXPECT_EQ(slot.condition, 0);
     }
     sequence.kind = kSequenceContract;
     sequence.stageIndex = 2;
