@@ -42,6 +42,8 @@ struct CockpitCaches {
     std::string spritesKey;
 };
 
+// A failed step of the road to a battle puts back every member but the running battle, the viewport
+// and the cockpit caches (launch/app_launch_failure.cpp): a new member joins that copy.
 struct BattleSession {
     bool pending = false;       // a contract battle waits for its launch
     bool finalPending = false;  // the final story battle waits for its launch

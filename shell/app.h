@@ -3,6 +3,7 @@
 // Methods that belong to a subsystem live in that subsystem's folder, in files named app_*.cpp.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,16 @@ class App final : public platform::WindowEventSink {
     bool runArrivalEncounters();
     bool tryMainMenuStoryPrompt();
     void transferBattleStateToCampaign();
+    // The road to a battle when it fails (launch/app_launch_failure.cpp). A step that may throw runs
+    // under runLaunchRoadStep: on a standard exception the campaign, its generators and the battle
+    // session's records go back to how they were before the step, the running battle is dropped,
+    // the speaker stops, the failure is recorded with "battle_launch_exception:" and the message,
+    // the log gets logPrefix and the message, and (when asked) the battle screen shows it. False
+    // after a failure.
+    BattleSourceKind battleLaunchSource() const;
+    void recordBattleLaunchFailure(const std::string& reason, BattleSourceKind source);
+    bool runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix,
+                           bool showBattleScreen);
     CampaignFingerprint campaignFingerprint() const;  // launch/app_campaign_fingerprint.cpp
     void clearRepairAvailability();
     void requireMarket();
