@@ -32,6 +32,7 @@ struct LaunchRoadCheckpoint {
     std::vector<LanceEntry> lance;
     MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
+    PostResultReceipt receipt;
 };
 
 LaunchRoadCheckpoint takeCheckpoint(const App& app) {
@@ -53,7 +54,8 @@ LaunchRoadCheckpoint takeCheckpoint(const App& app) {
                                 b.launchSettings,
                                 b.lance,
                                 b.missionSequence,
-                                b.debriefKind};
+                                b.debriefKind,
+                                b.receipt};
 }
 
 void restoreCheckpoint(App& app, LaunchRoadCheckpoint&& saved) {
@@ -76,6 +78,7 @@ void restoreCheckpoint(App& app, LaunchRoadCheckpoint&& saved) {
     b.lance = std::move(saved.lance);
     b.missionSequence = std::move(saved.missionSequence);
     b.debriefKind = saved.debriefKind;
+    b.receipt = std::move(saved.receipt);
     b.context = BattleContext{};
 }
 

@@ -11,6 +11,11 @@ std::optional<std::vector<std::int32_t>> boundCrewSlots(const BattleSession& ses
     return slots;
 }
 
-std::optional<std::array<std::uint8_t, kCrewSlotCount>> returnedCasualties(const BattleSession&) {
-    return std::nullopt;
+std::optional<std::array<std::uint8_t, kCrewSlotCount>> returnedCasualties(const BattleSession& session) {
+    if (!session.mechStateReturn.ready)
+        return std::nullopt;
+    std::array<std::uint8_t, kCrewSlotCount> casualties{};
+    for (std::size_t slot = 0; slot < kCrewSlotCount; ++slot)
+        casualties[slot] = session.mechStateReturn.crewCasualty[slot] ? 1 : 0;
+    return casualties;
 }

@@ -14,5 +14,5 @@
 // is not ready.
 std::optional<std::vector<std::int32_t>> boundCrewSlots(const BattleSession& session);
 // The four casualty bytes (non-zero: the pilot of that slot was killed); none while the return is
-// not ready. The battle session does not keep the exact-state return yet, so it never is.
+// not ready.
 std::optional<std::array<std::uint8_t, kCrewSlotCount>> returnedCasualties(const BattleSession& session);

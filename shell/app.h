@@ -36,6 +36,7 @@
 #include "launch/battle_session.h"
 #include "launch/campaign_battle_outcome.h"
 #include "launch/command_map_request.h"
+#include "launch/consequence_commit.h"
 #include "platform/host.h"
 #include "platform/wide_string.h"
 #include "presentation/battle_gl_viewport.h"
@@ -149,6 +150,9 @@ class App final : public platform::WindowEventSink {
     bool runArrivalEncounters();
     bool tryMainMenuStoryPrompt();
     void transferBattleStateToCampaign();
+    // The finished battle's plan applied to the campaign as one transaction, proved by a save round
+    // trip and rolled back whole on any failure (launch/app_consequence_commit.cpp).
+    ConsequenceCommitResult commitBattleConsequences();
     // The road to a battle when it fails (launch/app_launch_failure.cpp). A step that may throw runs
     // under runLaunchRoadStep: on a standard exception the campaign, its generators and the battle
     // session's records go back to how they were before the step, the running battle is dropped,
@@ -194,6 +198,9 @@ class App final : public platform::WindowEventSink {
     // The steps of QZ_AUTOMATION_SCRIPT (shell/automation_script.h); true when they closed the window.
     AutomationRun automation;
     bool runAutomationScript();
+    // Called with each step number 7..17 of the consequence commit before the step; what it throws
+    // is that step's failure.
+    std::function<void(int)> consequenceCommitProbe;
 #endif
 
     // Resource members.

@@ -79,8 +79,14 @@ TEST(BattleParticipation, TheBoundSlotsOnceTheBindingIsReady) {
     EXPECT_FALSE(boundCrewSlots(session));
     session.binding.ready = true;
     EXPECT_EQ(boundCrewSlots(session), (std::vector<std::int32_t>{2, 3}));
-    // The exact-state return is not kept yet.
+}
+
+TEST(BattleParticipation, TheCasualtiesOnceTheReturnIsReady) {
+    BattleSession session;
+    session.mechStateReturn.crewCasualty = {false, true, false, true};
     EXPECT_FALSE(returnedCasualties(session));
+    session.mechStateReturn.ready = true;
+    EXPECT_EQ(returnedCasualties(session), (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
 }
 
 }  // namespace
