@@ -68,11 +68,17 @@ TEST(ConsequenceCommitRules, KilledFlagsAreCompactedAsTheCrewWillBe) {
         Flags expected;
     };
     const Case cases[] = {
-        {{0, 1, 0, 1}, 4, {0, 0, 1, 1}}, {{0, 1, 1, 1}, 4, {0, 1, 1, 1}}, {{0, 1, 0, 0}, 4, {0, 0, 0, 0}},
-        {{0, 0, 1, 0}, 3, {0, 0, 0, 0}}, {{0, 0, 0, 1}, 3, {0, 0, 0, 1}},  // slot 3 lies past the engaged
-                                                                           // count
-        {{0, 1, 0, 0}, 1, {0, 1, 0, 0}}, {{0, 1, 0, 1}, 9, {0, 0, 1, 1}},  // the count is held to 4
-        {{1, 1, 0, 1}, 4, {1, 1, 0, 1}},                                   // the commander fell: left alone
+        {{0, 1, 0, 1}, 4, {0, 0, 1, 1}},
+        {{0, 1, 1, 1}, 4, {0, 1, 1, 1}},
+        {{0, 1, 0, 0}, 4, {0, 0, 0, 0}},
+        {{0, 0, 1, 0}, 3, {0, 0, 0, 0}},
+        // Slot 3 lies past the engaged count.
+        {{0, 0, 0, 1}, 3, {0, 0, 0, 1}},
+        {{0, 1, 0, 0}, 1, {0, 1, 0, 0}},
+        // The count is held to 4.
+        {{0, 1, 0, 1}, 9, {0, 0, 1, 1}},
+        // The commander fell: left alone.
+        {{1, 1, 0, 1}, 4, {1, 1, 0, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(compactKilledFlags(c.flags, c.engaged), c.expected);
