@@ -7,6 +7,7 @@
 #include <string>
 
 #include "launch/campaign_battle_outcome.h"
+#include "launch/consequence_commit.h"
 
 inline constexpr std::uint8_t kReturnToCampaignMainMenu = 1;
 
@@ -35,6 +36,15 @@ struct PostResultReceipt {
 
     bool operator==(const PostResultReceipt&) const = default;
 };
+
+// The receipt of a hand-over: `outcome` as it was before the hand-over reset it, `campaignUnchanged`
+// when the fingerprints taken before the commit and after the resets were both valid and equal, and
+// the commit's verdict. An invalid outcome gives the defaults with "campaign_battle_outcome_missing".
+PostResultReceipt buildPostResultReceipt(const CampaignBattleOutcome& outcome, bool campaignUnchanged,
+                                         const ConsequenceCommitResult& commit);
+
+// "campaign_main_menu" for 1, "unsupported" for any other byte.
+const char* returnDestinationName(std::uint8_t destination);
 
 // The status word of the ending presentation's closing choice.
 inline constexpr const char* kVictoryEndingPresented = "oskel_varn_victory_ending_presented";
