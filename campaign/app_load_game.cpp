@@ -6,6 +6,7 @@
 #include "campaign/app_saves.h"
 #include "campaign/gam_block_codecs.h"
 #include "campaign/mech_state_companion.h"
+#include "campaign/save_status_line.h"
 #include "campaign/save_transaction.h"
 #include "campaign/saved_game.h"
 #include "gamedata/byte_strings.h"
@@ -144,6 +145,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
             }
         }
         campaign.loadedSaveImage = image;
+        clearSaveFailureLine(statusLine);
         cursors.systemMenuCursor = 0;
         log(u"Campaign loaded: " + platform::wideFromPath(found));
         returnToMainMenu(true);
@@ -153,7 +155,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
         std::swap(campaign, campaignBefore);
         std::swap(cursors, cursorsBefore);
         putBackBattleRecords(battle, std::move(battleBefore));
-        statusLine = u"Load failed: " + widenBytes(error.what());
+        statusLine = WideString(kLoadFailedPrefix) + widenBytes(error.what());
         log(statusLine);
     }
 }

@@ -10,6 +10,7 @@
 #include "campaign/save_list.h"
 #include "campaign/save_names.h"
 #include "campaign/save_round_trip.h"
+#include "campaign/save_status_line.h"
 #include "campaign/save_transaction.h"
 #include "campaign/saved_contract.h"
 #include "gamedata/byte_strings.h"
@@ -88,10 +89,11 @@ bool App::saveCampaign(const std::filesystem::path& path) {
             writeMechStateCompanion(image, companionRosterFromMechs());
         runSaveTransaction(path, image, companion);
         campaign.loadedSaveImage = std::move(image);
+        clearSaveFailureLine(statusLine);
         log(u"Campaign saved: " + platform::wideFromPath(path));
         return true;
     } catch (const std::exception& error) {
-        statusLine = u"Save failed: " + widenBytes(error.what());
+        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
         log(statusLine);
         return false;
     }
@@ -101,7 +103,7 @@ void App::saveUnderCurrentName() {
     try {
         checkSaveName(saveNameInput);
     } catch (const std::exception& error) {
-        statusLine = u"Save failed: " + widenBytes(error.what());
+        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
         return;
     }
     const std::filesystem::path path =

@@ -111,6 +111,7 @@ void resetForLoad(App& app) {
 
     app.saveNameInput.clear();
     app.saveList = SaveList{};
+    app.cursors.restoreCursor = 0;
 }
 
 WideString loadSummary(const App& app) {

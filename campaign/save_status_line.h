@@ -1,0 +1,17 @@
+#pragma once
+// The status lines of the saves. A load or save that succeeds takes away the failure line that an
+// earlier refusal left, which the frame would otherwise draw over every screen from then on; lines
+// of other kinds ("Resource load failed: ...", a failed screen action) stay.
+#include "platform/wide_string.h"
+
+inline constexpr WideStringView kLoadFailedPrefix = u"Load failed: ";
+inline constexpr WideStringView kSaveFailedPrefix = u"Save failed: ";
+
+inline bool isSaveFailureLine(WideStringView line) {
+    return line.starts_with(kLoadFailedPrefix) || line.starts_with(kSaveFailedPrefix);
+}
+
+inline void clearSaveFailureLine(WideString& line) {
+    if (isSaveFailureLine(line))
+        line.clear();
+}
