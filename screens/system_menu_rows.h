@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/wide_string.h"
 #include "screens/menu_item.h"
 
 inline constexpr std::array<MenuItem, 9> kSystemMenuRows = {{
@@ -22,3 +23,16 @@ inline constexpr std::array<MenuItem, 9> kSystemMenuRows = {{
 inline constexpr MenuAction systemMenuAction(std::uint32_t row) {
     return row < kSystemMenuRows.size() ? kSystemMenuRows[row].action : MenuAction::Done;
 }
+
+// What the setting rows show: the sound switch, the label of the resolution preset ("AUTO" or
+// "<W>X<H>"), full screen and mouse look.
+struct SystemMenuSettings {
+    bool soundEnabled = true;
+    WideString resolutionLabel = u"AUTO";
+    bool fullscreen = false;
+    bool mouselook = false;
+};
+
+// The text a row shows: the live setting on the sound, resolution, full-screen and mouse-look rows,
+// the stored text on the others.
+WideString systemMenuRowText(const MenuItem& row, const SystemMenuSettings& settings);
