@@ -15,3 +15,17 @@ WideString formatGroupedNumber(std::uint64_t number) {
     } while (n != 0);
     return WideString(reversed.rbegin(), reversed.rend());
 }
+
+WideString formatDecimal(std::int64_t number) {
+    // Widened before negating, so that the most negative value has its digits too.
+    const bool negative = number < 0;
+    std::uint64_t n = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    WideString reversed;
+    do {
+        reversed.push_back(static_cast<char16_t>(u'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    if (negative)
+        reversed.push_back(u'-');
+    return WideString(reversed.rbegin(), reversed.rend());
+}

@@ -4,6 +4,7 @@
 // depend on each difference. Code units of 128 and above are drawn as '?'. Every pixel is clipped
 // to the frame by itself; clear glyph bits leave the frame as it was. A font that failed to load
 // (no glyph rows) draws nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,13 @@ inline bool fontLoaded(const FntFont& font) {
 // The 8-pixel font of the screens: the alternative font ("FOX88.FNT") when it is loaded, else the
 // bold one ("8X8B.FNT"). Chosen at every call.
 const FntFont& eightPixelFont(const FntFont& alternative8, const FntFont& bold8);
+
+// The left edge of a line of `length` characters, `advance` pixels each, centred in `width` pixels
+// from `left`; the division rounds toward zero, so a line wider than the space starts left of it.
+constexpr std::int32_t centredTextX(std::int32_t left, std::int32_t width, std::size_t length,
+                                    std::int32_t advance) {
+    return left + (width - static_cast<std::int32_t>(length) * advance) / 2;
+}
 
 // The small font ("6X6.FNT") cut to 5x5 cells, advance 6.
 void drawSmallText(FrameBuffer& frame, const PictureSet& interfacePictures, const FntFont& smallFont,
