@@ -77,6 +77,7 @@ void App::sellSelectedMech() {
         campaign.mechs.empty()
             ? 0
             : std::min(cursors.mechCursor, static_cast<std::uint32_t>(campaign.mechs.size() - 1));
+    cursors.labCursor = 0;
     setScreen(ScreenId::MechLabMenu, true);
 }
 

@@ -11,7 +11,8 @@ void App::buyExtraAmmo() {
         buyAmmunitionPack(campaign.wealth, campaign.ammoInHold, cursors.ammoCursor);
         return;
     }
-    // The DONE row goes back to the lab.
+    // The DONE row goes back to the lab, EXTRA AMMO highlighted.
+    cursors.labCursor = 1;
     setScreen(ScreenId::MechLabMenu, true);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/mech_picture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "screens/armor_layout_rects.h"
 #include "screens/battle_overlay.h"
@@ -64,15 +65,20 @@ void drawMechPicture(FrameBuffer& frame, const PictureSet& interfacePictures, co
     const PicturePoint at = mechPicturePosition(mech.chassisType, width, height);
     if (picture != nullptr) {
         drawPicture(frame, *picture, chassisPictures, at.x, at.y, false);
-        drawMechArmorConditions(frame, interfacePictures, mech, at.x, at.y);
+        drawMechArmorConditions(frame, interfacePictures, chassisPictures, mech, at.x, at.y);
     }
     drawFramePanel(frame, chrome, 0, 0, FrameBuffer::width, FrameBuffer::height);
 }
 
-void drawMechArmorConditions(FrameBuffer& frame, const PictureSet& interfacePictures, const MechRecord& mech,
-                             std::int32_t x, std::int32_t y) {
-    const std::uint32_t purple = paletteColor(interfacePictures, 5);
-    const std::uint32_t magenta = paletteColor(interfacePictures, 13);
+void drawMechArmorConditions(FrameBuffer& frame, const PictureSet& interfacePictures,
+                             const PictureSet& pictureSet, const MechRecord& mech, std::int32_t x,
+                             std::int32_t y) {
+    const std::array<std::uint32_t, 4> plates = {paletteColor(interfacePictures, 5),
+                                                 paletteColor(interfacePictures, 13),
+                                                 paletteColor(pictureSet, 5), paletteColor(pictureSet, 13)};
+    const auto isPlate = [&plates](std::uint32_t pixel) {
+        return std::find(plates.begin(), plates.end(), pixel) != plates.end();
+    };
     for (const ArmorLocationRect& rect : armorLayoutRects(mech.chassisType)) {
         const std::optional<std::size_t> level = armorLevelOfLocationCode(rect.code);
         if (!level)
@@ -88,7 +94,7 @@ void drawMechArmorConditions(FrameBuffer& frame, const PictureSet& interfacePict
         for (int py = y0; py < y1; ++py) {
             std::uint32_t* row = frame.row(py);
             for (int px = x0; px < x1; ++px) {
-                if (row[px] == purple || row[px] == magenta)
+                if (isPlate(row[px]))
                     row[px] = colour;
             }
         }

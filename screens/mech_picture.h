@@ -25,7 +25,10 @@ void drawMechPicture(FrameBuffer& frame, const PictureSet& interfacePictures, co
                      const PictureSet& chassisPictures, const MechRecord& mech);
 
 // Inside each armour rectangle of the walker's layout, moved to (x, y) and cut to the frame, every
-// pixel of palette colour 5 or 13 takes the colour of the level of the rectangle's armour location
-// (7, 14, 12, 0 for levels 0..3; a level below 0 reads 0, above 3 reads 3). Rectangles may overlap.
-void drawMechArmorConditions(FrameBuffer& frame, const PictureSet& interfacePictures, const MechRecord& mech,
-                             std::int32_t x, std::int32_t y);
+// pixel of colour 5 or 13 takes the colour of the level of the rectangle's armour location (7, 14,
+// 12, 0 for levels 0..3; a level below 0 reads 0, above 3 reads 3). Rectangles may overlap. The
+// plates are matched in the interface palette and in the palette of the picture's own set, which
+// may differ.
+void drawMechArmorConditions(FrameBuffer& frame, const PictureSet& interfacePictures,
+                             const PictureSet& pictureSet, const MechRecord& mech, std::int32_t x,
+                             std::int32_t y);
