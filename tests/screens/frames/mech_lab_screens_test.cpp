@@ -400,6 +400,9 @@ TEST_F(MechLabScreens, MarketPurchases) {
     EXPECT_EQ(app->campaign.wealth, 0u);
     EXPECT_EQ(app->campaign.mechs.size(), owned.size() + 1);
     EXPECT_EQ(app->campaign.marketOffers.size(), offers - 1);
+    if (app->campaign.marketOffers.empty()) {
+        EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("lab_market_empty")));
+    }
 }
 
 TEST_F(MechLabScreens, EmptyMarketAndItsDoneRow) {
@@ -421,6 +424,53 @@ TEST_F(MechLabScreens, EmptyMarketAndItsDoneRow) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "market is not initialized");
     }
+}
+
+TEST_F(MechLabScreens, ReviewListRowsAndPilots) {
+    // The highlighted row (colour 14) is where the Part puts DONE: y 60 with no walkers, y 180 with
+    // twelve; nothing above it in the list is highlighted.
+    const std::uint32_t highlight = color(14);
+    for (const std::size_t walkers : {std::size_t{0}, std::size_t{12}}) {
+        app->campaign.mechs.assign(walkers, makeMechFromChassis(6, -1));
+        app->cursors.mechCursor = static_cast<std::uint32_t>(walkers);
+        app->screen = ScreenId::MechReviewList;
+        const FrameBuffer frame = render();
+        const int doneY = 60 + 10 * static_cast<int>(walkers);
+        EXPECT_GT(countInRows(frame, doneY, doneY + 8, highlight, 54, 266), 0u) << walkers;
+        EXPECT_EQ(countInRows(frame, 47, doneY, highlight, 54, 266), 0u) << walkers;
+    }
+
+    // A pilot slot whose crew slot is empty reads like no pilot at all.
+    app->campaign.mechs = {makeMechFromChassis(2, -1)};
+    app->campaign.pilots[2].engaged = false;
+    const FrameBuffer unassigned = render();
+    app->campaign.mechs[0].pilotSlot = 2;
+    EXPECT_EQ(differingRows(render(), unassigned), std::make_pair(-1, -1));
+    app->campaign.mechs[0].pilotSlot = 0;
+    EXPECT_NE(differingRows(render(), unassigned), std::make_pair(-1, -1));
+}
+
+TEST_F(MechLabScreens, MarketListScrollsTwelveRows) {
+    const MarketOffer offer = app->campaign.marketOffers[0];
+    app->campaign.marketOffers.assign(15, offer);
+    app->campaign.marketScroll = 3;
+    app->screen = ScreenId::MechBuyList;
+    const std::uint32_t highlight = color(14);
+    for (const auto& [cursor, y] : {std::pair{14u, 170}, std::pair{15u, 180}}) {
+        app->cursors.marketCursor = cursor;
+        const FrameBuffer frame = render();
+        EXPECT_GT(countInRows(frame, y, y + 8, highlight, 98, 222), 0u) << cursor;
+        EXPECT_EQ(countInRows(frame, 47, y, highlight, 98, 222), 0u) << cursor;
+    }
+}
+
+TEST_F(MechLabScreens, DamageLevelsOfAnUndamagedOffer) {
+    app->campaign.marketOffers[0].mech = makeMechFromChassis(6, -1);
+    app->cursors.marketCursor = 0;
+    app->screen = ScreenId::MechBuyDamageStatus;
+    const FrameBuffer frame = render();
+    EXPECT_EQ(countInRows(frame, 16, 160, color(12), 10, 166), 0u);
+    EXPECT_GT(countInRows(frame, 16, 160, color(7), 10, 166), 0u);
 }
 
 TEST_F(MechLabScreens, GoldenFrames) {
