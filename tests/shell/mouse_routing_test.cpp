@@ -349,6 +349,7 @@ TEST_F(MouseRoutingTest, BuyListRowsFollowTheScroll) {
         {3, 0, 60, 0},  {3, 0, 89, 2},    {3, 0, 90, 3},    {3, 0, 100, 99},  {3, 0, 59, 99},
         {15, 5, 60, 5}, {15, 5, 159, 14}, {15, 5, 160, 15}, {20, 2, 169, 12}, {20, 2, 180, 20},
     };
+    app->campaign.marketStock = MarketStock{};  // an opened offer's page needs the market
     for (const Case& c : cases) {
         app->campaign.marketOffers.assign(c.listings, MarketOffer{});
         app->campaign.marketScroll = c.scroll;
