@@ -169,18 +169,24 @@ TEST_F(MechLabScreens, ReloadPrompt) {
 }
 
 TEST_F(MechLabScreens, SellingTakesTwoHalfDaysAndAnOffer) {
+    // On this planet (tier 4) the market buys while its two stamps differ; no weekly boards come
+    // within the half-days the sales take here.
+    app->campaign.date.weekCounter = 0;
+    app->campaign.marketStock->stampA = 4;
+    app->campaign.marketStock->stampB = 4;
     review(1, ScreenId::MechStatus);
     app->cursors.statusCursor = 3;
     CampaignDate expected = app->campaign.date;
     advanceDate(expected, 2);
-    const std::uint64_t wealth = app->campaign.wealth;
     press(key::Return);
     EXPECT_EQ(app->campaign.date, expected);
-    if (app->screen == ScreenId::MechSellRefused) {
-        press(key::Return);
-        EXPECT_EQ(app->screen, ScreenId::MechStatus);
-        GTEST_SKIP() << "the synthetic market takes no walker now";
-    }
+    EXPECT_EQ(app->screen, ScreenId::MechSellRefused);
+    press(key::Return);
+    EXPECT_EQ(app->screen, ScreenId::MechStatus);
+
+    app->campaign.marketStock->stampB = 5;
+    const std::uint64_t wealth = app->campaign.wealth;
+    press(key::Return);
     ASSERT_EQ(app->screen, ScreenId::MechSellOffer);
     const auto price = static_cast<std::uint64_t>(app->marketSalePrice(app->campaign.mechs[1]));
     press(key::Down);
