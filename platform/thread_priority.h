@@ -17,8 +17,9 @@ class AudioThreadPriority {
     bool raised() const { return raised_; }
 
   private:
-    void* task_ = nullptr;  // the scheduler's task handle (Windows)
-    int previous_ = 0;      // the priority before the raise (elsewhere)
+    // Each backend keeps one of the two.
+    [[maybe_unused]] void* task_ = nullptr;  // the scheduler's task handle (Windows)
+    [[maybe_unused]] int previous_ = 0;      // the priority before the raise (elsewhere)
     bool raised_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "audio/mt32_api.h"
+
 #ifdef _WIN32
 #define STANDIN_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -17,18 +19,11 @@
 
 namespace {
 
-struct ReportHandler {
-    const void* interface;
-};
-
-struct RomInfo {
-    const char* controlRomId;
-    const char* controlRomDescription;
-    const char* controlRomSha1Digest;
-    const char* pcmRomId;
-    const char* pcmRomDescription;
-    const char* pcmRomSha1Digest;
-};
+// The entry points take the player's own types: a sanitizer that checks the type of each call
+// through a function pointer refuses a look-alike declared here.
+using qz::audio::mt32::Context;
+using qz::audio::mt32::ReportHandler;
+using qz::audio::mt32::RomInfo;
 
 struct StandIn {
     std::mutex mutex;
@@ -112,7 +107,7 @@ STANDIN_EXPORT int qzstandin_live_contexts(void) {
 
 #ifndef QZ_STANDIN_NOTHING
 
-STANDIN_EXPORT void* mt32emu_create_context(ReportHandler, void*) {
+STANDIN_EXPORT Context mt32emu_create_context(ReportHandler, void*) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "create");
@@ -122,7 +117,7 @@ STANDIN_EXPORT void* mt32emu_create_context(ReportHandler, void*) {
     return new int(7);
 }
 
-STANDIN_EXPORT void mt32emu_free_context(void* context) {
+STANDIN_EXPORT void mt32emu_free_context(Context context) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "free");
@@ -131,7 +126,7 @@ STANDIN_EXPORT void mt32emu_free_context(void* context) {
 }
 
 #ifndef QZ_STANDIN_WITHOUT_ADD_ROM
-STANDIN_EXPORT int mt32emu_add_rom_data(void*, const std::uint8_t* data, std::size_t size, const void*) {
+STANDIN_EXPORT int mt32emu_add_rom_data(Context, const std::uint8_t* data, std::size_t size, const void*) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -149,38 +144,38 @@ STANDIN_EXPORT int mt32emu_add_rom_data(void*, const std::uint8_t* data, std::si
 }
 #endif
 
-STANDIN_EXPORT void mt32emu_set_stereo_output_samplerate(void*, double rate) {
+STANDIN_EXPORT void mt32emu_set_stereo_output_samplerate(Context, double rate) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "rate " + std::to_string(static_cast<long>(rate)));
 }
 
-STANDIN_EXPORT int mt32emu_open_synth(void*) {
+STANDIN_EXPORT int mt32emu_open_synth(Context) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "open");
     return s.openResult;
 }
 
-STANDIN_EXPORT void mt32emu_set_output_gain(void*, float gain) {
+STANDIN_EXPORT void mt32emu_set_output_gain(Context, float gain) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "gain " + std::to_string(static_cast<int>(gain * 100)));
 }
 
-STANDIN_EXPORT void mt32emu_set_reverb_output_gain(void*, float gain) {
+STANDIN_EXPORT void mt32emu_set_reverb_output_gain(Context, float gain) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "reverb " + std::to_string(static_cast<int>(gain * 100)));
 }
 
-STANDIN_EXPORT std::uint32_t mt32emu_get_actual_stereo_output_samplerate(void*) {
+STANDIN_EXPORT std::uint32_t mt32emu_get_actual_stereo_output_samplerate(Context) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.actualRate;
 }
 
-STANDIN_EXPORT void mt32emu_get_rom_info(void*, RomInfo* info) {
+STANDIN_EXPORT void mt32emu_get_rom_info(Context, RomInfo* info) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     *info = RomInfo{};
@@ -192,13 +187,13 @@ STANDIN_EXPORT const char* mt32emu_get_library_version_string(void) {
     return "9.8.7-standin";
 }
 
-STANDIN_EXPORT std::uint32_t mt32emu_get_internal_rendered_sample_count(void*) {
+STANDIN_EXPORT std::uint32_t mt32emu_get_internal_rendered_sample_count(Context) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     return internalCount(s);
 }
 
-STANDIN_EXPORT void mt32emu_parse_stream_at(void*, const std::uint8_t* stream, std::uint32_t length,
+STANDIN_EXPORT void mt32emu_parse_stream_at(Context, const std::uint8_t* stream, std::uint32_t length,
                                             std::uint32_t timestamp) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -206,14 +201,14 @@ STANDIN_EXPORT void mt32emu_parse_stream_at(void*, const std::uint8_t* stream, s
     note(s, "at " + std::to_string(timestamp) + " " + hexBytes(stream, length));
 }
 
-STANDIN_EXPORT void mt32emu_parse_stream(void*, const std::uint8_t* stream, std::uint32_t length) {
+STANDIN_EXPORT void mt32emu_parse_stream(Context, const std::uint8_t* stream, std::uint32_t length) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "now " + hexBytes(stream, length));
 }
 
 // Left: the internal sample clock; right: how many bytes were queued so far.
-STANDIN_EXPORT void mt32emu_render_bit16s(void*, std::int16_t* stream, std::uint32_t frames) {
+STANDIN_EXPORT void mt32emu_render_bit16s(Context, std::int16_t* stream, std::uint32_t frames) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "render " + std::to_string(frames));
@@ -224,7 +219,7 @@ STANDIN_EXPORT void mt32emu_render_bit16s(void*, std::int16_t* stream, std::uint
     }
 }
 
-STANDIN_EXPORT void mt32emu_flush_midi_queue(void*) {
+STANDIN_EXPORT void mt32emu_flush_midi_queue(Context) {
     StandIn& s = standIn();
     std::lock_guard<std::mutex> lock(s.mutex);
     note(s, "flush");

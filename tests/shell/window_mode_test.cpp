@@ -8,7 +8,6 @@ namespace {
 class WindowModeTest : public AppTest {
   protected:
     WindowModeTest() {
-        platform::WindowEvent created;
         app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 1280, 1000, app.get());
         host.calls.clear();
     }

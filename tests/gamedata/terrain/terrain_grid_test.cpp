@@ -79,8 +79,9 @@ TEST(TerrainGrid, CellClassAndValue) {
 
 TEST(TerrainGrid, SamplesOutsideTheGridFail) {
     TerrainGrid grid = blankTerrainGrid();
-    for (const auto& [x, z] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {87, 0}, {0, 47}}) {
-        EXPECT_EQ(parseErrorText([&] { terrainGridSample(grid, x, z); }), "terrain grid sample out of range");
+    for (const auto& point : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {87, 0}, {0, 47}}) {
+        EXPECT_EQ(parseErrorText([&] { terrainGridSample(grid, point.first, point.second); }),
+                  "terrain grid sample out of range");
     }
     // A hand-made record that claims more cells than it holds is refused, not overrun.
     grid.cells.resize(100);
