@@ -27,7 +27,7 @@
 #include "launch/post_result_receipt.h"
 
 // The presentation's object (presentation/battle_gl_viewport.h); only its owner needs the type.
-class BattleGlViewport;
+struct BattleGlViewport;
 
 // The cockpit resources of the battle presentation, each keyed by the paths it came from.
 struct CockpitCaches {
