@@ -42,9 +42,13 @@ struct CockpitCaches {
     std::string spritesKey;
 };
 
-// A failed step of the road to a battle puts back every member but the running battle, the viewport
-// and the cockpit caches (launch/app_launch_failure.cpp): a new member joins that copy.
-struct BattleSession {
+// The session's records: everything but the viewport and the caches. They copy as values, so that
+// a key or click action that fails can be undone by putting back a copy taken before it; the
+// viewport (one object, owned once) and the caches (keyed by the files they came from, right
+// whichever action loaded them) stay where they are. A failed step of the road to a battle puts
+// back every record but the running battle (launch/app_launch_failure.cpp): a new member joins that
+// copy.
+struct BattleSessionRecords {
     bool pending = false;       // a contract battle waits for its launch
     bool finalPending = false;  // the final story battle waits for its launch
     CampaignBattleOutcome outcome;
@@ -66,6 +70,9 @@ struct BattleSession {
     MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
     PostResultReceipt receipt;  // the last hand-over's
+};
+
+struct BattleSession : BattleSessionRecords {
     std::unique_ptr<BattleGlViewport> viewport;
     CockpitCaches cockpit;
 

@@ -40,6 +40,11 @@ void App::renderFrame() {
     if (!screenNotice.empty() && (screen == ScreenId::MechStatus || screen == ScreenId::MechRepairStatus)) {
         drawRepairNotice();
     }
+    drawStatusAndConsole();
+}
+
+// Also drawn over a frame whose screen failed to draw, so that the failure is seen.
+void App::drawStatusAndConsole() {
     if (statusLine.size() >= 6 && statusLine.find(u"failed") != WideString::npos) {
         drawShadowText(frame, pics1Pictures, font8x8b, 4, 4, statusLine, 15, 0);
     }
@@ -59,6 +64,10 @@ void App::drawMissingDataPage() {
 }
 
 void App::drawScreen() {
+#ifdef QZ_TEST_HOOKS
+    if (drawingFault)
+        drawingFault();
+#endif
     switch (screen) {
         case ScreenId::PelmoraSplash:
             drawCenteredPicture(frame, picsAPictures, 1);

@@ -68,8 +68,11 @@ class App final : public platform::WindowEventSink {
     // Start-up: true when the window is up and the timer runs; false after a box said why not.
     bool initialize(int showCommand);
 
-    // Window procedure and the timer loop.
+    // Window procedure and the timer loop. The window procedure is the action boundary
+    // (shell/action_boundary.cpp): a screen's key, click or drawing that throws becomes a status
+    // line there; dispatchEvent does the event's work.
     platform::EventResult windowProc(const platform::WindowEvent& event) override;
+    platform::EventResult dispatchEvent(const platform::WindowEvent& event);
     void timerTick();
     void updateScreenTimers(std::uint32_t now);
     void paint();
@@ -191,7 +194,10 @@ class App final : public platform::WindowEventSink {
     std::int32_t lastMouseX = 0;
     std::int32_t lastMouseY = 0;
     bool lastMouseValid = false;
+    WideString lastLoggedActionFailure;  // a failure that repeats (a drawing, each frame) is logged once
 #ifdef QZ_TEST_HOOKS
+    // Tests: run as each frame's screen is drawn, so that a drawing can be made to throw.
+    std::function<void()> drawingFault;
     // Automated runs: when the timer closes the window (platform::automationQuitAfterMs).
     std::optional<std::uint32_t> automationQuitAt;
     bool automationQuitDone = false;
@@ -284,6 +290,7 @@ class App final : public platform::WindowEventSink {
     // Frame rendering and the opening and message screens (screens/app_*.cpp).
     void drawMissingDataPage();
     void drawScreen();
+    void drawStatusAndConsole();
     void drawRepairNotice();
     void drawDebugConsole();
     void drawEmployerPortrait();

@@ -8,7 +8,7 @@
 using platform::EventResult;
 using platform::EventType;
 
-EventResult App::windowProc(const platform::WindowEvent& event) {
+EventResult App::dispatchEvent(const platform::WindowEvent& event) {
     switch (event.type) {
         case EventType::Destroy:
             releaseMouselook();
