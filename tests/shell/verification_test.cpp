@@ -125,9 +125,11 @@ TEST(Verification, ProblemTextsOfSingleFiles) {
     const std::string mapActual = sha256File(folder / "MAP.SCR");
     EXPECT_EQ(problemOf(result, "MAP.SCR"),
               "SHA-256 mismatch: expected=" + std::string(row("MAP.SCR").sha256) + " actual=" + mapActual);
+    const char* alternate = row("QZ_MAIN.EXE").alternateSha256;
+    ASSERT_NE(alternate, nullptr);  // a table without the second digest fails here, not in the string
     EXPECT_EQ(problemOf(result, "QZ_MAIN.EXE"),
-              "SHA-256 mismatch: expected=" + std::string(row("QZ_MAIN.EXE").sha256) + " or " +
-                  row("QZ_MAIN.EXE").alternateSha256 + " actual=" + sha256File(folder / "QZ_MAIN.EXE"));
+              "SHA-256 mismatch: expected=" + std::string(row("QZ_MAIN.EXE").sha256) + " or " + alternate +
+                  " actual=" + sha256File(folder / "QZ_MAIN.EXE"));
     EXPECT_EQ(problemOf(result, "STATUS.SCR"), "missing or not a regular file");
 }
 
