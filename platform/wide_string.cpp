@@ -101,6 +101,18 @@ WideString utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+WideString wideFromStatusText(std::string_view text) {
+#ifdef _WIN32
+    WideString out;
+    out.reserve(text.size());
+    for (const char c : text)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return out;
+#else
+    return utf8ToUtf16(text);
+#endif
+}
+
 std::filesystem::path pathFromWide(WideStringView text) {
 #ifdef _WIN32
     return std::filesystem::path(std::wstring(text.begin(), text.end()));

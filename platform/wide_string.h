@@ -18,6 +18,12 @@ std::string utf16ToUtf8Lossy(WideStringView text);
 // UTF-8 to UTF-16; invalid sequences become U+FFFD.
 WideString utf8ToUtf16(std::string_view text);
 
+// A status text of the program's own that may carry a path (the audio players' lines, the
+// verification report). On Linux such a text is UTF-8, as paths are there, and is converted as
+// UTF-8, so that a folder with non-ASCII characters reads correctly in the log; on Windows each
+// byte becomes one code unit, as before.
+WideString wideFromStatusText(std::string_view text);
+
 std::filesystem::path pathFromWide(WideStringView text);
 WideString wideFromPath(const std::filesystem::path& path);
 

@@ -1,7 +1,5 @@
 #include "shell/app.h"
 
-#include "gamedata/byte_strings.h"
-
 App::App(platform::Host& hostRef, std::filesystem::path root)
     : host(hostRef),
       debugLog(hostRef),
@@ -18,8 +16,8 @@ App::~App() {
     releaseMouselook();
     if (battle.viewport)
         battle.viewport->destroy();
-    log(u"Audio exit music: " + widenBytes(music.statusText()));
-    log(u"Audio exit speaker: " + widenBytes(speaker.statusText()));
+    log(u"Audio exit music: " + platform::wideFromStatusText(music.statusText()));
+    log(u"Audio exit speaker: " + platform::wideFromStatusText(speaker.statusText()));
     debugLog.close();
     destroyBattleGlViewport(battle.viewport);
 }

@@ -1,6 +1,5 @@
 #include <fstream>
 
-#include "gamedata/byte_strings.h"
 #include "platform/automation.h"
 #include "shell/app.h"
 #include "shell/verification.h"
@@ -29,7 +28,7 @@ bool App::initialize(int show) {
     const ResourceCheckResult check = checkOriginalResources(resourceRoot);
     const std::string report = writeResourceCheckReport(check);
     const bool reportWritten = writeReport(executableDirectory / "resource-check.txt", report);
-    log(widenBytes(report));
+    log(platform::wideFromStatusText(report));
     if (!check.good()) {
         WideString message = resourceCheckMessage(check);
         if (!reportWritten)
@@ -62,8 +61,8 @@ bool App::initialize(int show) {
 
     music.start(resourceRoot, executableDirectory);
     speaker.start(resourceRoot);
-    log(widenBytes(music.statusText()));
-    log(widenBytes(speaker.statusText()));
+    log(platform::wideFromStatusText(music.statusText()));
+    log(platform::wideFromStatusText(speaker.statusText()));
     if (!music.loadedLibraryPath().empty()) {
         log(u"MT-32 library: " + platform::wideFromPath(music.loadedLibraryPath()));
     }

@@ -30,4 +30,14 @@ TEST(WideString, PathsKeepNonAsciiCharacters) {
     EXPECT_EQ(platform::wideFromPath(platform::pathFromWide(name)), name);
 }
 
+TEST(WideString, StatusTextsAreUtf8OnLinuxAndBytesOnWindows) {
+    const std::string folder = "Sp\xC3\xA4t";  // "Spät" in UTF-8
+#ifdef _WIN32
+    EXPECT_EQ(platform::wideFromStatusText(folder), u"Sp\u00C3\u00A4t");
+#else
+    EXPECT_EQ(platform::wideFromStatusText(folder), u"Sp\u00E4t");
+    EXPECT_EQ(platform::wideFromStatusText("a\xFF"), u"a\uFFFD");
+#endif
+}
+
 }  // namespace

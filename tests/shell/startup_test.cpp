@@ -233,6 +233,26 @@ TEST(Startup, WindowFailures) {
     }
 }
 
+#ifndef _WIN32
+// On Linux the program's folder is named in UTF-8 and reads so in the log; the Windows build widens
+// the report's bytes as before.
+TEST(Startup, ANonAsciiProgramFolderReadsCorrectlyInTheLog) {
+    TempFolder folder;
+    FakeHost host;
+    const fs::path exe = folder / "Sp\xC3\xA4t" / "bin";
+    fs::create_directories(exe);
+    host.exeDir = exe;
+    host.curDir = exe;
+    testsupport::writeSyntheticFolder(exe / "Original");
+    {
+        App app(host, exe / "Original");
+        ASSERT_TRUE(app.initialize(1));
+    }
+    const std::string log = testsupport::readFile(exe / "qzlog.txt");
+    EXPECT_NE(log.find("Resource root: " + (exe / "Original").string() + "\n"), std::string::npos) << log;
+}
+#endif
+
 TEST(Startup, ExceptionInTheLoopEndsInTheFatalErrorBoxAfterTheAppIsGone) {
     Program p;
     testsupport::writeSyntheticFolder(p.exe / "Original");
