@@ -186,6 +186,27 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     EXPECT_EQ(app->campaign.contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
 }
 
+// A reload and the new campaign it starts begin from the defaults, not from the campaign before:
+// the hold's ammunition, byte 1805 and the planned journey once carried over.
+TEST_F(ResourceLoad, AReloadStartsTheHoldAmmunitionTravelPlanAndByte1805AtTheirDefaults) {
+    const std::pair<const char*, std::function<void(App&)>> reloads[] = {
+        {"the resource load", [](App& a) { a.loadGameResources(); }},
+        {"reload and restart", [](App& a) { a.reloadAndRestart(); }},
+    };
+    for (const auto& [name, reload] : reloads) {
+        app->campaign.ammoInHold.fill(9);
+        app->campaign.gamByte1805 = 2;
+        app->campaign.plannedTravelCost = 123456;
+        app->campaign.plannedTravelTime = 40;
+        reload(*app);
+        EXPECT_EQ(app->statusLine.rfind(u"Loaded PICS: ", 0), 0u) << name;
+        EXPECT_EQ(app->campaign.ammoInHold, (std::array<std::int32_t, kMechAmmunitionKinds>{})) << name;
+        EXPECT_EQ(app->campaign.gamByte1805, 0) << name;
+        EXPECT_EQ(app->campaign.plannedTravelCost, 0u) << name;
+        EXPECT_EQ(app->campaign.plannedTravelTime, 0u) << name;
+    }
+}
+
 // What each step leaves when a later one fails: the members of earlier steps are loaded.
 struct Reached {
     bool mainImage, archives, chassis, ending, fonts6, fonts8, texts, catalogs;
