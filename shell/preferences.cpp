@@ -59,14 +59,12 @@ std::string preferencesText(const Preferences& preferences) {
     return text;
 }
 
-Preferences loadPreferences(const std::filesystem::path& path) {
+Preferences parsePreferences(std::string_view text) {
     Preferences preferences;
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return preferences;
+    std::istringstream lines{std::string(text)};
     std::string section;
     std::string raw;
-    while (std::getline(file, raw)) {
+    while (std::getline(lines, raw)) {
         const std::string line = trimAsciiSpace(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
@@ -91,6 +89,15 @@ Preferences loadPreferences(const std::filesystem::path& path) {
         }
     }
     return preferences;
+}
+
+Preferences loadPreferences(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return Preferences{};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parsePreferences(text.str());
 }
 
 bool savePreferences(const std::filesystem::path& path, const Preferences& preferences,

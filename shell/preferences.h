@@ -34,12 +34,18 @@ struct Preferences {
     std::int32_t resolutionIndex = 0;
     bool fullscreen = false;
     bool mouselook = false;
+
+    bool operator==(const Preferences&) const = default;
 };
 
 std::string trimAsciiSpace(std::string_view text);
 
 // The exact bytes that savePreferences writes.
 std::string preferencesText(const Preferences& preferences);
+
+// The choices a file's text gives, line by line: the defaults where it gives none or nothing it
+// understands.
+Preferences parsePreferences(std::string_view text);
 
 // Never fails: a missing or unreadable file gives the defaults.
 Preferences loadPreferences(const std::filesystem::path& path);
