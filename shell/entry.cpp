@@ -65,5 +65,9 @@ int runProgram(platform::Host& host, int showCommand) {
     } catch (const std::exception& error) {
         host.showErrorBox(kWindowTitle, u"Fatal error: " + widenBytes(std::string_view(error.what())));
         return 1;
+    } catch (...) {
+        // Outside the standard family there is no text to show, but the box and the code are the same.
+        host.showErrorBox(kWindowTitle, u"Fatal error: unknown exception");
+        return 1;
     }
 }

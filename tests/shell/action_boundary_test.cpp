@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -155,21 +156,36 @@ TEST_F(ActionBoundaryTest, BrokenInvariantsAndTheMainMenusOwnFailuresGoOnToTheEn
     EXPECT_TRUE(app->statusLine.empty());
 }
 
-TEST(ActionBoundary, AThrowingDrawingOfTheMainMenuEndsInTheFatalErrorBox) {
+// The real program on the synthetic folder, whose loop draws one frame with the given fault.
+struct FaultyProgram {
     testsupport::TempFolder folder;
     testsupport::FakeHost host;
-    host.exeDir = folder.path();
-    host.curDir = folder.path();
-    testsupport::writeSyntheticFolder(folder / "Original");
-    host.loopScript = [](testsupport::FakeHost& h) {
-        App& app = static_cast<App&>(*h.sink);
-        app.setScreen(ScreenId::MainMenu, true);
-        app.drawingFault = [] { readImageU16(ByteImage{}, 0); };
-        h.sendTimer();
-    };
-    EXPECT_EQ(runProgram(host, 1), 1);
-    ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, u"Fatal error: unexpected end of data while reading u16");
+
+    FaultyProgram(ScreenId screen, std::function<void()> fault) {
+        host.exeDir = folder.path();
+        host.curDir = folder.path();
+        testsupport::writeSyntheticFolder(folder / "Original");
+        host.loopScript = [screen, fault](testsupport::FakeHost& h) {
+            App& app = static_cast<App&>(*h.sink);
+            app.setScreen(screen, true);
+            app.drawingFault = fault;
+            h.sendTimer();
+        };
+    }
+};
+
+TEST(ActionBoundary, AThrowingDrawingOfTheMainMenuEndsInTheFatalErrorBox) {
+    FaultyProgram program(ScreenId::MainMenu, [] { readImageU16(ByteImage{}, 0); });
+    EXPECT_EQ(runProgram(program.host, 1), 1);
+    ASSERT_EQ(program.host.messageBoxes.size(), 1u);
+    EXPECT_EQ(program.host.messageBoxes[0].text, u"Fatal error: unexpected end of data while reading u16");
+}
+
+TEST(ActionBoundary, AnExceptionOutsideTheStandardFamilyEndsInTheFatalErrorBoxToo) {
+    FaultyProgram program(ScreenId::ContractMenu, [] { throw 7; });
+    EXPECT_EQ(runProgram(program.host, 1), 1);
+    ASSERT_EQ(program.host.messageBoxes.size(), 1u);
+    EXPECT_EQ(program.host.messageBoxes[0].text, u"Fatal error: unknown exception");
 }
 
 }  // namespace
