@@ -29,9 +29,10 @@ class GlViewportSurface {
     // The GL context, made current; gl() is filled from here on.
     virtual bool createContext() = 0;
 
-    // A frame: the context current on this thread (on SDL also the viewport's rectangle as the GL
-    // viewport and scissor, and the depth state set again), then released. GL calls are valid
-    // only in between.
+    // A frame: the context current on this thread, then released. GL calls are valid only in
+    // between, and see the view as a drawable of its own: on SDL the table's viewport, scissor and
+    // read-back calls are offset into the view's rectangle of the main window, disabling the
+    // scissor test keeps it at the view, and the state the frame leaves is put back on release.
     virtual bool makeCurrent() = 0;
     virtual void releaseCurrent() = 0;
     // Shows the back buffer (nothing on SDL, where the main window's paint swaps).
@@ -45,6 +46,9 @@ class GlViewportSurface {
     virtual ClientSize clientSize() = 0;
     // Asks for a Paint event (on SDL: the main window's next paint).
     virtual void invalidate() = 0;
+    // The view is drawn only inside the host's paint (SDL, where the paint draws the frame first):
+    // a frame asked for at any other time is a paint request.
+    virtual bool drawsInHostPaint() const { return false; }
 
     // Teardown, each step harmless when its part does not exist.
     virtual void deleteContext() = 0;  // not current afterwards

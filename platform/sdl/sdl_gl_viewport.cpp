@@ -2,9 +2,60 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+// The view's rectangle in the main window's drawable, rows counted from the bottom as GL counts
+// them, while a frame of the view is current. The wrapped functions of the view's table make it
+// look like a drawable of its own, as a child window's is on Windows.
+struct ViewRectangle {
+    GLint x = 0;
+    GLint y = 0;
+    GLsizei width = 0;
+    GLsizei height = 0;
+};
+thread_local ViewRectangle currentView;
+
+void viewViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    glViewport(currentView.x + x, currentView.y + y, width, height);
+}
+
+// Scissors stay inside the view.
+void viewScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    const GLint left = std::max(x, 0), bottom = std::max(y, 0);
+    const GLint right = std::min(x + width, currentView.width);
+    const GLint top = std::min(y + height, currentView.height);
+    glScissor(currentView.x + left, currentView.y + bottom, std::max(0, right - left),
+              std::max(0, top - bottom));
+}
+
+// Without a scissor a clear would wipe the whole main window: "no scissor" is the view's own.
+void viewDisable(GLenum capability) {
+    if (capability == GL_SCISSOR_TEST) {
+        glScissor(currentView.x, currentView.y, currentView.width, currentView.height);
+        return;
+    }
+    glDisable(capability);
+}
+
+void viewGetIntegerv(GLenum name, GLint* values) {
+    glGetIntegerv(name, values);
+    if (values != nullptr && (name == GL_VIEWPORT || name == GL_SCISSOR_BOX)) {
+        values[0] -= currentView.x;
+        values[1] -= currentView.y;
+    }
+}
+
+void viewReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                    void* pixels) {
+    glReadPixels(currentView.x + x, currentView.y + y, width, height, format, type, pixels);
+}
+
+}  // namespace
 
 SdlGlViewportSurface::SdlGlViewportSurface(std::shared_ptr<SdlGlShared> shared)
     : shared_(std::move(shared)) {}
@@ -50,6 +101,11 @@ bool SdlGlViewportSurface::createContext() {
 #define QZ_GL_FILL(member, name, result, ...) gl_.member = &::name;
     QZ_GL_FUNCTIONS(QZ_GL_FILL)
 #undef QZ_GL_FILL
+    gl_.viewport = &viewViewport;
+    gl_.scissor = &viewScissor;
+    gl_.disable = &viewDisable;
+    gl_.getIntegerv = &viewGetIntegerv;
+    gl_.readPixels = &viewReadPixels;
     hasContext_ = true;
     return true;
 }
@@ -60,12 +116,18 @@ bool SdlGlViewportSurface::makeCurrent() {
         return false;
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(shared_->window, &drawableWidth, &drawableHeight);
+    // The context is shared with the frame's drawing: its state is kept for the release to put
+    // back, whatever the view's frame changes.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    ++pushedStates_;
     // GL counts rows from the bottom; clearing honours only the scissor, so both are set.
-    const GLint bottom = drawableHeight - (rect_.y + rect_.height);
-    glViewport(rect_.x, bottom, rect_.width, rect_.height);
-    glScissor(rect_.x, bottom, rect_.width, rect_.height);
+    currentView =
+        ViewRectangle{rect_.x, drawableHeight - (rect_.y + rect_.height), rect_.width, rect_.height};
+    glViewport(currentView.x, currentView.y, currentView.width, currentView.height);
+    glScissor(currentView.x, currentView.y, currentView.width, currentView.height);
     glEnable(GL_SCISSOR_TEST);
-    // The context is shared with the frame's drawing, which leaves its own state behind.
+    // The frame's drawing leaves its own state behind.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -75,6 +137,10 @@ bool SdlGlViewportSurface::makeCurrent() {
 void SdlGlViewportSurface::releaseCurrent() {
     if (!hasContext_ || shared_->window == nullptr)
         return;
+    for (; pushedStates_ > 0; --pushedStates_) {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(shared_->window, &drawableWidth, &drawableHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -131,6 +197,7 @@ void SdlGlViewportSurface::detachFromHost() {
     destroyWindow();
     hasDeviceContext_ = false;
     hasContext_ = false;
+    pushedStates_ = 0;  // the context goes with the main window
 }
 
 }  // namespace platform

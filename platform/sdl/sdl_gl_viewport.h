@@ -38,6 +38,7 @@ class SdlGlViewportSurface final : public GlViewportSurface {
     void show(bool visible) override;
     ClientSize clientSize() override { return ClientSize{rect_.width, rect_.height}; }
     void invalidate() override;
+    bool drawsInHostPaint() const override { return true; }
     void deleteContext() override { hasContext_ = false; }
     void releaseDeviceContext() override { hasDeviceContext_ = false; }
     void destroyWindow() override;
@@ -59,6 +60,7 @@ class SdlGlViewportSurface final : public GlViewportSurface {
     bool hasDeviceContext_ = false;
     bool hasContext_ = false;
     bool shown_ = false;
+    int pushedStates_ = 0;  // makeCurrent keeps the main window's GL state for the release
 };
 
 }  // namespace platform

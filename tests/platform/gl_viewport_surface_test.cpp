@@ -111,15 +111,16 @@ class GlViewportSurface : public ::testing::Test {
     }
 };
 
-// Reads the view's own pixels before any swap (under wine a child's GL never reaches the screen).
+// Reads pixels of the view's drawable before any swap (under wine a child's GL never reaches the
+// screen); (x, y) is the lower left corner, relative to the view.
 std::vector<std::uint8_t> readBack(platform::GlViewportSurface& surface, std::int32_t width,
-                                   std::int32_t height) {
+                                   std::int32_t height, std::int32_t x = 0, std::int32_t y = 0) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
     const platform::GlFunctions& f = surface.gl();
     f.finish();
     f.readBuffer(gl::kBack);
     f.pixelStorei(gl::kPackAlignment, 1);
-    f.readPixels(0, 0, width, height, gl::kRgba, gl::kUnsignedByte, rgba.data());
+    f.readPixels(x, y, width, height, gl::kRgba, gl::kUnsignedByte, rgba.data());
     EXPECT_EQ(f.getError(), gl::kNoError);
     return rgba;
 }
@@ -153,18 +154,18 @@ TEST_F(GlViewportSurface, AMovedViewGetsItsSizeAndClearsToItsColour) {
     const platform::GlFunctions& f = surface->gl();
     f.clearColor(0.0f, 1.0f, 0.0f, 1.0f);
     f.clear(gl::kColorBufferBit | gl::kDepthBufferBit);
-#ifdef _WIN32
-    // The child's own drawable is the view.
-    const std::vector<std::uint8_t> rgba = readBack(*surface, 100, 50);
+    // The view reads as a drawable of its own (on SDL the read is moved into its rectangle).
+    const std::vector<std::uint8_t> view = readBack(*surface, 100, 50);
     for (const std::size_t pixel : {std::size_t{0}, std::size_t{99}, std::size_t{49 * 100 + 50}}) {
-        EXPECT_EQ(rgba[pixel * 4 + 0], 0);
-        EXPECT_EQ(rgba[pixel * 4 + 1], 255);
-        EXPECT_EQ(rgba[pixel * 4 + 2], 0);
+        EXPECT_EQ(view[pixel * 4 + 0], 0);
+        EXPECT_EQ(view[pixel * 4 + 1], 255);
+        EXPECT_EQ(view[pixel * 4 + 2], 0);
     }
-#else
-    // The main window's drawable: the clear stays inside the view's rectangle, whose rows GL
-    // counts from the bottom.
-    const std::vector<std::uint8_t> rgba = readBack(*surface, kClientWidth, kClientHeight);
+#ifndef _WIN32
+    // The main window's drawable, read from its corner: the clear stays inside the view's
+    // rectangle, whose rows GL counts from the bottom.
+    const std::vector<std::uint8_t> rgba =
+        readBack(*surface, kClientWidth, kClientHeight, -40, -(kClientHeight - 80));
     const auto at = [&](int x, int y) {
         return &rgba[(static_cast<std::size_t>(kClientHeight - 1 - y) * kClientWidth + x) * 4];
     };
