@@ -5,7 +5,9 @@
 namespace testsupport {
 
 FakeGlViewportSurface::FakeGlViewportSurface(std::shared_ptr<FakeSurfaceLog> log, FakeSurfaceFailure failure)
-    : log_(std::move(log)), failure_(failure), gl_(recordingGlFunctions()) {
+    : log_(std::move(log)),
+      failure_(failure),
+      gl_(log_->nullGl ? nullGlFunctions() : recordingGlFunctions()) {
     ++log_->surfacesMade;
 }
 

@@ -27,6 +27,8 @@ struct FakeSurfaceLog {
     platform::PixelRect rect{0, 0, 1, 1};
     bool visible = false;
     bool failMakeCurrent = false;  // frames and teardown cannot make the context current
+    bool nullGl = false;           // surfaces made from now on get the null GL, which records nothing
+    bool paintsInHost = false;     // as on SDL: a frame is drawn in the host's paint
     int surfacesMade = 0;
 };
 
@@ -47,6 +49,7 @@ class FakeGlViewportSurface final : public platform::GlViewportSurface {
     void show(bool visible) override;
     platform::ClientSize clientSize() override;
     void invalidate() override { log_->calls.push_back("invalidate"); }
+    bool drawsInHostPaint() const override { return log_->paintsInHost; }
     void deleteContext() override;
     void releaseDeviceContext() override;
     void destroyWindow() override;

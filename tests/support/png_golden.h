@@ -29,4 +29,18 @@ std::filesystem::path actualImagePath(const std::filesystem::path& golden);
 // The same for any picture (a frame read back from a window, say).
 ::testing::AssertionResult matchesGoldenPng(const PngPicture& actual, const std::filesystem::path& golden);
 
+// For pictures that two renderers draw a little differently (the GL view on both builds): a pixel
+// passes when each of its channels is within `channel` of the golden's, and the picture when at
+// most `failingShare` of its pixels fail. On a mismatch the actual image is written beside the
+// golden, and a difference image too: failing pixels red, the others a dim grey of the actual.
+struct GoldenTolerance {
+    std::int32_t channel = 0;
+    double failingShare = 0.0;
+};
+std::filesystem::path differenceImagePath(const std::filesystem::path& golden);  // "name.diff.png"
+// How many pixels fail the channel tolerance; the sizes must agree.
+std::size_t countFailingPixels(const PngPicture& expected, const PngPicture& actual, std::int32_t channel);
+::testing::AssertionResult matchesGoldenPng(const PngPicture& actual, const std::filesystem::path& golden,
+                                            const GoldenTolerance& tolerance);
+
 }  // namespace testsupport
