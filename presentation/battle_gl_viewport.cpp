@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "presentation/cockpit_layout.h"
+#include "presentation/frame_render.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ platform::EventResult BattleGlViewport::windowProc(const platform::WindowEvent& 
                 width = atLeastOne(size.width);
                 height = atLeastOne(size.height);
             }
+            return platform::EventResult::handled();
+        case platform::EventType::Paint:
+            renderBattleFrame(*this, true);
             return platform::EventResult::handled();
         case platform::EventType::EraseBackground:
             return platform::EventResult::handled(1);  // the frame covers every pixel

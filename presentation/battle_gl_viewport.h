@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/cockpit_palette.h"
@@ -99,6 +100,28 @@ struct BattleGlViewport final : platform::WindowEventSink {
     bool submitScene(const BattleRenderScene& renderScene);
     // The first walker record of the player, or none.
     const MechRenderRecord* playerMechRecord() const;
+    // The walker the view belongs to: the player's first record, else the first of team 0, or none.
+    const MechRenderRecord* ownMechRecord() const;
+    // The surface's GL table; only with a surface.
+    const platform::GlFunctions& gl() const { return surface->gl(); }
+
+    // The frame's passes, with the context current (frame_render.h puts them in order). The world
+    // (world_drawing.cpp): the camera, the ground beyond the terrain, projectiles and impacts.
+    void applyCamera() const;
+    void drawGroundApron() const;
+    void drawProjectiles() const;
+    void drawNamedObjects() const;
+    // The cockpit overlay (cockpit_hud_drawing.cpp); each draws only in the cockpit view.
+    void uploadCockpitTextures();
+    void drawHudText(std::string_view text, float x, float y) const;
+    void drawCockpitHud() const;
+    void drawTargetBracket() const;
+    void drawCrosshair() const;
+    void drawRetreatPrompt() const;
+    // The 2D map of the mission status and the command map (map_drawing.cpp).
+    void drawMap2d() const;
+    // A presented frame now; where the view is drawn inside the host's paint, a paint request.
+    bool renderNow();
     // The cockpit textures deleted (the context current) and the three sets emptied.
     void deleteTextures();
     // Teardown: textures, context, device context, window; harmless any number of times.

@@ -11,6 +11,7 @@
 
 #include "mechs/posed_assembly.h"
 #include "mechs/visual_damage.h"
+#include "platform/gl_functions.h"
 #include "presentation/model_table_cache.h"
 #include "presentation/render_scene.h"
 #include "presentation/scene_meshes.h"
@@ -33,6 +34,9 @@ struct MechRenderRecord {
     void applyTorsoTwist();
     // The first visible posed part whose name contains `text` (an empty text matches any name).
     const mech3d::PosedComponent* findPart(std::string_view text) const;
+    // The walker at its place: each visible part under its pose matrix, the damage overlay over it
+    // under the checker stipple, then its outlines (world_drawing.cpp).
+    void draw(const platform::GlFunctions& gl) const;
 };
 
 MechRenderRecord makeMechRenderRecord();
