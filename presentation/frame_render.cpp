@@ -17,8 +17,19 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // tan(pi/8): a vertical half-angle of 22.5 degrees.
 const double kTanHalfFieldOfView = std::tan(0.39269908169872414);
 
-// The lattice of the terrain grid, from the terrain's corner, in the theme's colour.
-void drawGround(const BattleGlViewport& viewport) {
+void setProjection(const BattleGlViewport& viewport) {
+    const platform::GlFunctions& g = viewport.gl();
+    const FrustumExtents f = frustumExtents(viewport);
+    g.matrixMode(gl::kProjection);
+    g.loadIdentity();
+    g.frustum(-f.halfWidth, f.halfWidth, -f.halfHeight, f.halfHeight, kNearPlane, kFarPlane);
+    g.matrixMode(gl::kModelview);
+    g.loadIdentity();
+}
+
+}  // namespace
+
+void drawTerrainGround(const BattleGlViewport& viewport) {
     const platform::GlFunctions& g = viewport.gl();
     const BattleRenderScene& scene = viewport.scene;
     const qz::legacy3d::TerrainGridMesh& ground = viewport.cache.ground;
@@ -48,7 +59,6 @@ void drawTerrainObjects(const BattleGlViewport& viewport) {
     g.disable(gl::kPolygonStipple);
 }
 
-// Stood centred on its base at its place, when its extents are known.
 void drawObjective(const BattleGlViewport& viewport) {
     const BattleRenderScene& scene = viewport.scene;
     const SceneCache& cache = viewport.cache;
@@ -66,15 +76,7 @@ void drawObjective(const BattleGlViewport& viewport) {
     g.popMatrix();
 }
 
-void setProjection(const BattleGlViewport& viewport) {
-    const platform::GlFunctions& g = viewport.gl();
-    const FrustumExtents f = frustumExtents(viewport);
-    g.matrixMode(gl::kProjection);
-    g.loadIdentity();
-    g.frustum(-f.halfWidth, f.halfWidth, -f.halfHeight, f.halfHeight, kNearPlane, kFarPlane);
-    g.matrixMode(gl::kModelview);
-    g.loadIdentity();
-}
+namespace {
 
 void drawBattle(BattleGlViewport& viewport, bool present) {
     const platform::GlFunctions& g = viewport.gl();
@@ -89,7 +91,7 @@ void drawBattle(BattleGlViewport& viewport, bool present) {
 
     viewport.applyCamera();
     viewport.drawGroundApron();
-    drawGround(viewport);
+    drawTerrainGround(viewport);
     drawTerrainObjects(viewport);
     drawObjective(viewport);
     const bool cockpit = scene.mode == kPresentationCockpit;

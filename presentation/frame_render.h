@@ -27,6 +27,13 @@ inline constexpr double kNearPlane = 25.0;
 inline constexpr double kFarPlane = 160000.0;
 FrustumExtents frustumExtents(const BattleGlViewport& viewport);
 
+// Three passes of the 3D frame: the terrain grid's lattice from the terrain's corner in the theme's
+// colour; the terrain objects, their dither layer under the checker stipple; the objective stood
+// centred on its base at its place (untranslated when its extents are unknown), when it is active.
+void drawTerrainGround(const BattleGlViewport& viewport);
+void drawTerrainObjects(const BattleGlViewport& viewport);
+void drawObjective(const BattleGlViewport& viewport);
+
 // False without drawing when present is asked for a hidden view, when the scene is not ready, when
 // the device or GL context is missing, or when the context cannot be made current (which also
 // stores kViewportActivationFailed in the status).
