@@ -31,8 +31,9 @@ class GlViewportSurface {
 
     // A frame: the context current on this thread, then released. GL calls are valid only in
     // between, and see the view as a drawable of its own: on SDL the table's viewport, scissor and
-    // read-back calls are offset into the view's rectangle of the main window, disabling the
-    // scissor test keeps it at the view, and the state the frame leaves is put back on release.
+    // read-back calls are offset into the view's rectangle of the main window and its stipples are
+    // laid from the view's corner, disabling the scissor test keeps it at the view, and the state
+    // the frame leaves is put back on release.
     virtual bool makeCurrent() = 0;
     virtual void releaseCurrent() = 0;
     // Shows the back buffer (nothing on SDL, where the main window's paint swaps).

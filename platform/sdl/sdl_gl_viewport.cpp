@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace platform {
@@ -48,6 +49,27 @@ void viewGetIntegerv(GLenum name, GLint* values) {
         values[0] -= currentView.x;
         values[1] -= currentView.y;
     }
+}
+
+// A stipple is laid from the drawable's corner: moved by the view's offset, it lies from the view's
+// corner as a child window's does (rows from the bottom, the leftmost pixel in a byte's top bit).
+void viewPolygonStipple(const GLubyte* mask) {
+    if (mask == nullptr)
+        return;
+    constexpr int kTile = 32;
+    const int dx = ((currentView.x % kTile) + kTile) % kTile;
+    const int dy = ((currentView.y % kTile) + kTile) % kTile;
+    std::array<GLubyte, kTile * kTile / 8> moved{};
+    for (int row = 0; row < kTile; ++row) {
+        const int from = (row - dy + kTile) % kTile;
+        for (int column = 0; column < kTile; ++column) {
+            const int source = (column - dx + kTile) % kTile;
+            if ((mask[from * 4 + source / 8] & (0x80 >> (source % 8))) != 0)
+                moved[static_cast<std::size_t>(row * 4 + column / 8)] |=
+                    static_cast<GLubyte>(0x80 >> (column % 8));
+        }
+    }
+    glPolygonStipple(moved.data());
 }
 
 void viewReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
@@ -106,6 +128,7 @@ bool SdlGlViewportSurface::createContext() {
     gl_.disable = &viewDisable;
     gl_.getIntegerv = &viewGetIntegerv;
     gl_.readPixels = &viewReadPixels;
+    gl_.polygonStipple = &viewPolygonStipple;
     hasContext_ = true;
     return true;
 }
