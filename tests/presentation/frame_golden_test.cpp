@@ -79,6 +79,10 @@ class FrameGolden : public ::testing::Test {
         host->runMessageLoop();
         ASSERT_TRUE(surface->setPixelFormat());
         ASSERT_TRUE(surface->createContext());
+        // The depth state the viewport's own creation sets.
+        surface->gl().enable(gl::kDepthTest);
+        surface->gl().depthFunc(gl::kLequal);
+        surface->gl().disable(gl::kCullFace);
         surface->releaseCurrent();
         viewport.instance = host.get();
         viewport.parent = window;

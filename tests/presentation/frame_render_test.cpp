@@ -164,6 +164,13 @@ TEST_F(FrameRender, TheThreeDimensionalFramesRunTheirPassesInOrder) {
         calls().clear();
         ASSERT_TRUE(renderBattleFrame(viewport, false));
         EXPECT_EQ(countOf(calls(), "glGenTextures"), 0u);
+        // Another chassis's layers: all three sets go and come back once.
+        viewport.cache.cockpitLayerKey += "|another chassis";
+        calls().clear();
+        ASSERT_TRUE(renderBattleFrame(viewport, false));
+        ASSERT_TRUE(renderBattleFrame(viewport, false));
+        EXPECT_EQ(countOf(calls(), "glDeleteTextures"), cockpit ? sprites : 0u);
+        EXPECT_EQ(countOf(calls(), "glGenTextures"), cockpit ? sprites : 0u);
     }
 }
 
