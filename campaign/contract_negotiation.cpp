@@ -13,6 +13,11 @@ std::int32_t counterTerm(std::int64_t asked, std::int64_t base, std::int64_t cap
     return static_cast<std::int32_t>(cap < c ? cap : std::max<std::int64_t>(c, 0));
 }
 
+std::int32_t steppedTerm(std::int64_t value, std::int64_t delta, std::int64_t cap) {
+    const std::int64_t next = value + delta;
+    return static_cast<std::int32_t>(next > cap ? cap : std::max<std::int64_t>(next, 0));
+}
+
 }  // namespace
 
 std::int32_t negotiationRoundLimit(std::uint8_t house) {
@@ -42,4 +47,15 @@ NegotiationAnswer negotiateOffer(ContractOffer& offer) {
     offer.advance = counterTerm(offer.advance, offer.advanceBase, offer.advanceCap, round);
     offer.termsChanged = false;
     return NegotiationAnswer::CounterOffer;
+}
+
+void stepNegotiationTerm(ContractOffer& offer, std::int32_t term, std::int32_t step) {
+    if (term == 1) {
+        offer.pay = steppedTerm(offer.pay, std::int64_t{10} * step, offer.payCap);
+    } else if (term == 2) {
+        offer.salvage = steppedTerm(offer.salvage, step, offer.salvageCap);
+    } else if (term == 3) {
+        offer.advance = steppedTerm(offer.advance, step, offer.advanceCap);
+    }
+    offer.termsChanged = true;
 }

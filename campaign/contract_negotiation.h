@@ -14,3 +14,8 @@ enum class NegotiationAnswer : std::uint8_t { CounterOffer, WalkAway };
 // Counts the round, then either walks away (the offer keeps its terms) or writes the counter-terms
 // and clears termsChanged.
 NegotiationAnswer negotiateOffer(ContractOffer& offer);
+
+// The player's change of one term: 1 the pay in steps of 10, 2 the salvage, 3 the advance, each held
+// within 0..its cap (a value above the cap becomes the cap, else a negative one 0). Any term, even
+// none, marks the terms changed.
+void stepNegotiationTerm(ContractOffer& offer, std::int32_t term, std::int32_t step);

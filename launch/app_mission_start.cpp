@@ -17,3 +17,7 @@ std::vector<LanceEntry> App::buildLanceRoster() const {
 bool App::checkBattleReadiness(bool) {
     return rosterReadiness() == kRosterReady;
 }
+
+// The accepted contract's mission start (readiness, lance, battle or garrison tour) comes with the
+// battle launch; until then the main menu's button leaves the campaign as it is.
+void App::startContractMission() {}

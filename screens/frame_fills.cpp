@@ -1,6 +1,7 @@
 #include "screens/frame_fills.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "screens/palette_colors.h"
@@ -54,6 +55,33 @@ void drawPixel(FrameBuffer& frame, const PictureSet& interfacePictures, std::int
                std::uint32_t colorIndex) {
     if (FrameBuffer::contains(x, y))
         frame.row(y)[x] = paletteColor(interfacePictures, colorIndex);
+}
+
+void drawLine(FrameBuffer& frame, const PictureSet& interfacePictures, std::int32_t x0, std::int32_t y0,
+              std::int32_t x1, std::int32_t y1, std::uint32_t colorIndex) {
+    const std::uint32_t color = paletteColor(interfacePictures, colorIndex);
+    std::int64_t x = x0;
+    std::int64_t y = y0;
+    const std::int64_t dx = std::abs(std::int64_t{x1} - x0);
+    const std::int64_t dy = -std::abs(std::int64_t{y1} - y0);
+    const std::int64_t sx = x0 < x1 ? 1 : -1;
+    const std::int64_t sy = y0 < y1 ? 1 : -1;
+    std::int64_t error = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < FrameBuffer::width && y >= 0 && y < FrameBuffer::height)
+            frame.row(static_cast<int>(y))[x] = color;
+        if (x == x1 && y == y1)
+            break;
+        const std::int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 void recolorRect(FrameBuffer& frame, const PictureSet& interfacePictures, std::int32_t x, std::int32_t y,

@@ -18,6 +18,11 @@ void fillRectColorIndex(FrameBuffer& frame, const PictureSet& interfacePictures,
 void drawPixel(FrameBuffer& frame, const PictureSet& interfacePictures, std::int32_t x, std::int32_t y,
                std::uint32_t colorIndex);
 
+// A one-pixel line from (x0, y0) to (x1, y1) by the integer Bresenham rule in every octant, both end
+// points drawn, each pixel only inside the frame.
+void drawLine(FrameBuffer& frame, const PictureSet& interfacePictures, std::int32_t x0, std::int32_t y0,
+              std::int32_t x1, std::int32_t y1, std::uint32_t colorIndex);
+
 // Inside the clipped rectangle every pixel whose whole value equals colour 3 or colour 11 becomes
 // colour 0 (all three resolved against the interface palette).
 void recolorRect(FrameBuffer& frame, const PictureSet& interfacePictures, std::int32_t x, std::int32_t y,

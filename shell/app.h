@@ -143,6 +143,7 @@ class App final : public platform::WindowEventSink {
     // The launch's side of a mission start and of the final story battle (launch/app_mission_start.cpp,
     // app_final_battle.cpp, app_outcome_area.cpp).
     std::vector<LanceEntry> buildLanceRoster() const;
+    void startContractMission();  // button 2 of the main menu with a contract accepted
     bool checkBattleReadiness(bool forced);
     void seedFinalBattleMission();
     qz::battle::BattleLaunchConfig buildFinalBattleLaunchConfig();

@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "platform/wide_string.h"
+#include "screens/news_paging.h"
 
 struct ScreenCursors {
     std::uint32_t mainMenuCursor = 4;
     std::uint32_t statusMenuCursor = 0;
     std::uint32_t newsCursor = 0;
+    NewsPosition news;  // the article NewsNet shows
     std::uint32_t contractMenuCursor = 0;
     std::uint32_t negotiationButton = 0;
     std::uint32_t selectedOffer = 0;

@@ -249,6 +249,8 @@ TEST_F(MouseRoutingTest, MainMenuButtonsActOnlyWhenAvailable) {
     EXPECT_EQ(app->cursors.mainMenuCursor, 0u);
     click(260, 110);
     EXPECT_EQ(app->cursors.mainMenuCursor, 4u);
+    EXPECT_EQ(app->screen, ScreenId::BarMenu);
+    enter(ScreenId::MainMenu);
     app->planets[0].serviceFlag = 1;
     click(30, 160);
     EXPECT_EQ(app->cursors.mainMenuCursor, 2u);
