@@ -35,6 +35,44 @@ TEST(ContractNegotiation, RoundLimitsByHouse) {
     }
 }
 
+TEST(ContractNegotiation, PlayerStepsHoldEachTermWithinItsCap) {
+    struct Case {
+        const char* name;
+        std::int32_t term, start, cap, step, expected;
+    };
+    const Case cases[] = {
+        {"pay up to the cap", 1, 995, 1000, 1, 1000},
+        {"pay held at the cap", 1, 1000, 1000, 1, 1000},
+        {"pay down to nothing", 1, 5, 1000, -1, 0},
+        {"pay in tens", 1, 500, 1000, -1, 490},
+        {"salvage", 2, 39, 40, 1, 40},
+        {"salvage held at the cap", 2, 40, 40, 1, 40},
+        {"salvage from nothing down", 2, 0, 40, -1, 0},
+        {"advance", 3, 7, 40, -1, 6},
+        {"advance above a lowered cap", 3, 50, 40, -1, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContractOffer offer = offerOf(0, 500);
+        offer.payCap = c.cap;
+        offer.salvageCap = c.cap;
+        offer.advanceCap = c.cap;
+        std::int32_t& term = c.term == 1 ? offer.pay : (c.term == 2 ? offer.salvage : offer.advance);
+        term = c.start;
+        stepNegotiationTerm(offer, c.term, c.step);
+        EXPECT_EQ(term, c.expected);
+        EXPECT_TRUE(offer.termsChanged);
+    }
+    // With no term under edit nothing moves, yet the offer turns into one to submit.
+    ContractOffer offer = offerOf(0, 500);
+    const ContractOffer before = offer;
+    stepNegotiationTerm(offer, 0, 1);
+    EXPECT_EQ(offer.pay, before.pay);
+    EXPECT_EQ(offer.salvage, before.salvage);
+    EXPECT_EQ(offer.advance, before.advance);
+    EXPECT_TRUE(offer.termsChanged);
+}
+
 TEST(ContractNegotiation, ToleranceOfTheRequest) {
     struct Case {
         std::int32_t overPay, overSalvage, overAdvance;

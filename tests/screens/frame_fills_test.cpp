@@ -222,4 +222,40 @@ TEST(DrawRectOutline, DrawsOneRingOfPixelsClippedToTheFrame) {
     EXPECT_EQ(frame.at(14, 13), egaPixel(7));
 }
 
+TEST(DrawLine, DrawsEveryOctantWithBothEndsAndClipsToTheFrame) {
+    const PictureSet ega;
+    struct Case {
+        const char* name;
+        std::int32_t x0, y0, x1, y1;
+        std::int64_t pixels;
+        UiRect box;
+    };
+    const Case cases[] = {
+        {"one point", 10, 10, 10, 10, 1, {10, 10, 1, 1}},
+        {"a row, right to left", 20, 5, 10, 5, 11, {10, 5, 11, 1}},
+        {"a column, upwards", 7, 30, 7, 20, 11, {7, 20, 1, 11}},
+        {"shallow", 0, 0, 9, 3, 10, {0, 0, 10, 4}},
+        {"steep, backwards", 3, 9, 0, 0, 10, {0, 0, 4, 10}},
+        {"diagonal", 5, 5, 1, 9, 5, {1, 5, 5, 5}},
+        {"leaving the frame", 315, 195, 325, 205, 5, {315, 195, 5, 5}},
+        {"wholly outside", -10, -10, -1, -5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameBuffer frame = filledFrame(kUntouched);
+        drawLine(frame, ega, c.x0, c.y0, c.x1, c.y1, 15);
+        const screentest::Coverage drawn = coverage(frame, egaPixel(15));
+        EXPECT_EQ(drawn.count, c.pixels);
+        if (c.pixels > 0) {
+            EXPECT_EQ(drawn.box, c.box);
+        }
+    }
+    // The shallow line takes one pixel a column, stepping down where the error crosses half a row.
+    FrameBuffer frame = filledFrame(kUntouched);
+    drawLine(frame, ega, 0, 0, 9, 3, 15);
+    const std::int32_t rows[] = {0, 0, 1, 1, 1, 2, 2, 2, 3, 3};
+    for (std::int32_t x = 0; x < 10; ++x)
+        EXPECT_EQ(frame.at(x, rows[x]), egaPixel(15)) << x;
+}
+
 }  // namespace
