@@ -75,6 +75,19 @@ bool App::runAutomationScript() {
                 ++run.next;
                 return true;
             }
+            case AutomationStepKind::Click: {
+                const platform::ClientSize size = host.clientSize(window);
+                const FrameRect layout = frameLayout(size.width, size.height, preferences);
+                const platform::PixelRect block = frameRectToClient(layout, {step.x, step.y, 1, 1});
+                platform::WindowEvent event;
+                event.window = window;
+                event.type = platform::EventType::LeftButtonDown;
+                event.x = block.x + block.width / 2;
+                event.y = block.y + block.height / 2;
+                windowProc(event);
+                ++run.next;  // a click ends the tick as a key does
+                return true;
+            }
             case AutomationStepKind::Quit:
                 ++run.next;
                 host.destroyWindow(window);

@@ -80,12 +80,23 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
                 return fail("expected a virtual key 1..254");
             step.kind = AutomationStepKind::Key;
             step.key = *key;
+        } else if (verb == "click") {
+            const std::size_t gap = argument.find_first_of(" \t");
+            const std::optional<std::uint32_t> x = decimal(argument.substr(0, gap));
+            const std::optional<std::uint32_t> y =
+                gap == std::string_view::npos ? std::nullopt : decimal(trimmed(argument.substr(gap)));
+            if (!x || !y || *x >= static_cast<std::uint32_t>(FrameBuffer::width) ||
+                *y >= static_cast<std::uint32_t>(FrameBuffer::height))
+                return fail("expected a frame point X 0..319 and Y 0..199");
+            step.kind = AutomationStepKind::Click;
+            step.x = static_cast<std::int32_t>(*x);
+            step.y = static_cast<std::int32_t>(*y);
         } else if (verb == "quit") {
             if (!argument.empty())
                 return fail("quit takes nothing");
             step.kind = AutomationStepKind::Quit;
         } else {
-            return fail("unknown step (wait, capture, key, quit)");
+            return fail("unknown step (wait, capture, key, click, quit)");
         }
         steps.push_back(std::move(step));
     }

@@ -8,6 +8,8 @@
 //                 byte first, row after row)
 //   key VK        one key press through the window procedure: a key-down of the virtual key,
 //                 then its character when it has one (Space, Enter, digits, letters)
+//   click X Y     one left click through the window procedure at frame point (X, Y) (0..319,
+//                 0..199), placed in the middle of that frame pixel's block of the client area
 //   quit          closes the main window, as the user would
 // Blanks around steps and their parts are allowed. A malformed script runs no step at all.
 #ifdef QZ_TEST_HOOKS
@@ -20,13 +22,15 @@
 #include <string_view>
 #include <vector>
 
-enum class AutomationStepKind { WaitScreen, Capture, Key, Quit };
+enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Quit };
 
 struct AutomationStep {
     AutomationStepKind kind = AutomationStepKind::Quit;
     std::int32_t screen = 0;  // WaitScreen
     std::uint32_t key = 0;    // Key: the virtual key
-    std::string name;         // Capture
+    std::int32_t x = 0;       // Click: the frame point
+    std::int32_t y = 0;
+    std::string name;  // Capture
 };
 
 // The steps, or nothing with `error` saying which step is malformed and why.

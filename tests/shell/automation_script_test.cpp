@@ -27,6 +27,11 @@ TEST(AutomationScript, StepsAsWritten) {
     EXPECT_EQ((*steps)[3].screen, 34);
     EXPECT_EQ((*steps)[4].kind, AutomationStepKind::Quit);
     EXPECT_EQ(parseAutomationScript("", error)->size(), 0u);
+    const auto click = parseAutomationScript("click  319\t199 ", error);
+    ASSERT_TRUE(click.has_value()) << error;
+    EXPECT_EQ((*click)[0].kind, AutomationStepKind::Click);
+    EXPECT_EQ((*click)[0].x, 319);
+    EXPECT_EQ((*click)[0].y, 199);
 }
 
 TEST(AutomationScript, MalformedStepsRunNothing) {
@@ -39,7 +44,12 @@ TEST(AutomationScript, MalformedStepsRunNothing) {
         {"key 255", "virtual key"},
         {"key x", "virtual key"},
         {"quit now", "quit takes nothing"},
-        {"click 3 4", "unknown step"},
+        {"click 320 4", "frame point"},
+        {"click 3 200", "frame point"},
+        {"click 3", "frame point"},
+        {"click 3 4 5", "frame point"},
+        {"click -1 4", "frame point"},
+        {"press 13", "unknown step"},
     };
     for (const auto& [script, message] : cases) {
         std::string error;
@@ -119,6 +129,25 @@ TEST_F(ScriptedRun, AKeyTakesTheRealRoutingAndQuitClosesTheWindow) {
     EXPECT_TRUE(app->runAutomationScript());
     EXPECT_TRUE(host.hasCall("destroyWindow"));
     EXPECT_TRUE(host.quitPosted);
+}
+
+TEST_F(ScriptedRun, AClickLandsOnItsFramePointAtEveryScale) {
+    // Button 0 of the main menu covers x 25..62, y 57..100 of the frame.
+    for (const platform::ClientSize client :
+         {platform::ClientSize{1280, 1000}, platform::ClientSize{1920, 1080},
+          platform::ClientSize{700, 420}}) {
+        SCOPED_TRACE(client.width);
+        host.client = client;
+        for (const auto& [step, screen] :
+             {std::pair{"click 25 57", ScreenId::StatusMenu}, std::pair{"click 62 100", ScreenId::StatusMenu},
+              std::pair{"click 24 57", ScreenId::MainMenu}, std::pair{"click 25 101", ScreenId::MainMenu}}) {
+            app->setScreen(ScreenId::MainMenu, true);
+            app->automation.next = 0;
+            script(step);
+            EXPECT_TRUE(app->runAutomationScript()) << step;  // the click ends the tick
+            EXPECT_EQ(app->screen, screen) << step;
+        }
+    }
 }
 
 TEST_F(ScriptedRun, ACaptureOfATooSmallWindowFailsAndCloses) {
