@@ -6,10 +6,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 # reloaded and the splash comes back, its 2200 ms counted from then (the first splash's timer runs
 # from the program's start, which a slow start-up can use up). Space to the title again, Space to
 # the welcome notice, any key to the message screen (no page queued: the fallback box, with the
-# campaign the reload began); each capture waits for a paint of its screen.
-set(captures intro title splash welcome message)
+# campaign the reload began), Space on to the hub, clicks on its status button and, after Esc, its
+# starmap button; each capture waits for a paint of its screen.
+set(captures intro title splash welcome message hub status starmap)
 set(script "wait 1;capture intro;key 32;wait 2;capture title;key 82;wait 0;capture splash;key 32;wait 2")
-string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;quit")
+string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;key 32;wait 5;capture hub")
+string(APPEND script ";click 30 60;wait 6;capture status;key 27;wait 5;click 262 60;wait 29;capture starmap;quit")
 # The quit timer only ends a run whose script got stuck; the fixed seed gives the same campaign (its
 # planet and date on the message screen) every run.
 run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
@@ -36,4 +38,4 @@ if(NOT problems STREQUAL "")
 endif()
 string(REGEX MATCHALL "\\[automation\\][^\n]*" steps "${err}")
 list(JOIN steps "\n" steps)
-message(STATUS "${steps}\nthe five frames match their goldens")
+message(STATUS "${steps}\nthe eight frames match their goldens")
