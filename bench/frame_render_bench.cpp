@@ -6,6 +6,9 @@
 // Measured on a release build (15-core build machine, busy): the frames 30 to 65 microseconds
 // (splash, introduction and title about 30, the welcome notice about 55, the message screen about
 // 65); the SDL paint about 3 ms of wall time, 0.8 ms of it on this thread (Mesa's llvmpipe).
+// The campaign screens (release build, same machine, load average about 40): hub, status menu,
+// NewsNet, contract office and negotiation 27 to 33 microseconds, the starmap and the route about
+// 10, the journey about 21.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -51,6 +54,38 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The campaign screens in the states their tests record: 0 hub, 1 status menu, 2 NewsNet on its
+// first article, 3 contract office, 4 the first offer's document, 5 starmap, 6 starmap with the
+// search box open, 7 the route, 8 the journey with its last frame.
+void BM_RenderCampaignScreen(benchmark::State& state) {
+    App& app = *loadedApp().app;
+    const Campaign saved = app.campaign;
+    const ScreenCursors cursors = app.cursors;
+    static constexpr ScreenId kScreens[] = {
+        ScreenId::MainMenu,     ScreenId::StatusMenu,          ScreenId::NewsNet,
+        ScreenId::ContractMenu, ScreenId::ContractNegotiation, ScreenId::Starmap,
+        ScreenId::Starmap,      ScreenId::TravelRoutePreview,  ScreenId::TravelAnimation,
+    };
+    const auto which = static_cast<std::size_t>(state.range(0));
+    app.setScreen(kScreens[which], false);
+    app.listAvailableNews();
+    app.cursors.starmapPlanetCursor = app.campaign.currentPlanet + 1;
+    if (which == 6) {
+        app.cursors.searchActive = true;
+        app.cursors.searchText = u"PLANET 12";
+    }
+    if (which == 8)
+        loadedApp().host.now = app.screenEnteredAt + 3000;
+    for (auto _ : state) {
+        app.renderFrame();
+        benchmark::DoNotOptimize(app.frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    app.campaign = saved;
+    app.cursors = cursors;
+}
+BENCHMARK(BM_RenderCampaignScreen)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 struct NoEvents final : platform::WindowEventSink {
     platform::EventResult windowProc(const platform::WindowEvent&) override {
