@@ -244,4 +244,19 @@ TEST_F(StarmapScreens, WithoutPlanetsOnlyTheMapAndANotice) {
     EXPECT_EQ(app->screen, ScreenId::Starmap);
 }
 
+// A save whose main image lacks the travel table fails the starmap's drawing where it reads the
+// journey's days; the window's dispatch turns that into the status line and the main menu, and
+// the campaign is as it was.
+TEST_F(StarmapScreens, AMissingTravelTableWhileDrawingLeavesForTheMainMenu) {
+    app->window = host.createMainWindow(kWindowClassName, kWindowTitle, 320, 200, app.get());
+    app->cursors.starmapPlanetCursor = kThere;
+    const Campaign before = app->campaign;
+    app->mainImage = ByteImage{};
+    host.sendTimer();
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(app->statusLine.rfind(u"Screen action failed: ", 0), 0u);
+    EXPECT_TRUE(logHas(u"Screen action failed on Starmap: "));
+    EXPECT_EQ(app->campaign, before);
+}
+
 }  // namespace
