@@ -1,9 +1,18 @@
 #include "platform/automation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform {
+
+#ifdef QZ_TEST_HOOKS
+namespace {
+// Taken while the statics are initialised, after the system loaded the program and its libraries:
+// as near to the process's start as portable code can see.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
+#endif
 
 bool answerMessageBoxForAutomation(WideStringView title, WideStringView text) {
 #ifdef QZ_TEST_HOOKS
@@ -68,6 +77,24 @@ std::optional<std::uint64_t> automationCampaignSeed() {
     return value;
 #else
     return std::nullopt;
+#endif
+}
+
+bool automationLogsStartupMs() {
+#ifdef QZ_TEST_HOOKS
+    const char* text = std::getenv("QZ_AUTOMATION_LOG_STARTUP_MS");
+    return text != nullptr && *text != '\0';
+#else
+    return false;
+#endif
+}
+
+std::uint32_t millisecondsSinceProgramStart() {
+#ifdef QZ_TEST_HOOKS
+    const auto elapsed = std::chrono::steady_clock::now() - kProgramStart;
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+#else
+    return 0;
 #endif
 }
 

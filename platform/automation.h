@@ -6,7 +6,8 @@
 // the timer runs in turn (shell/automation_script.h): waiting for a screen, capturing what was
 // painted, sending a key, quitting. QZ_AUTOMATION_CAMPAIGN_SEED fixes the tick count that seeds
 // the campaign generator in place of the time of day, so that a scripted run draws the same
-// campaign every time.
+// campaign every time. With QZ_AUTOMATION_LOG_STARTUP_MS set, the debug log gets one line with the
+// milliseconds from the program's start to the first frame it presented.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,5 +30,12 @@ std::optional<std::string> automationScriptText();
 // The ticks of QZ_AUTOMATION_CAMPAIGN_SEED (decimal digits, below 2^32); nothing when it is unset
 // or malformed, and always nothing in release builds.
 std::optional<std::uint64_t> automationCampaignSeed();
+
+// True when QZ_AUTOMATION_LOG_STARTUP_MS is set and not empty; always false in release builds.
+bool automationLogsStartupMs();
+
+// Milliseconds since the program's statics were set up, before main (test-hook builds; 0 in
+// release builds).
+std::uint32_t millisecondsSinceProgramStart();
 
 }  // namespace platform

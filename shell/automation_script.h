@@ -49,6 +49,7 @@ struct AutomationRun {
     std::size_t next = 0;
     std::int32_t renderedScreen = -1;  // the screen of the frame last rendered by the timer
     std::int32_t paintedScreen = -1;   // the screen of the frame last painted
+    bool firstFramePainted = false;    // the first frame the timer rendered was presented
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "gamedata/byte_strings.h"
 #include "platform/automation.h"
 #include "platform/keys.h"
 #include "shell/app.h"
@@ -202,6 +204,13 @@ void App::paint() {
                     platform::FramePixels{frame.pixels.data(), FrameBuffer::width, FrameBuffer::height});
 #ifdef QZ_TEST_HOOKS
     automation.paintedScreen = automation.renderedScreen;
+    if (automation.paintedScreen >= 0 && !automation.firstFramePainted) {
+        automation.firstFramePainted = true;
+        if (platform::automationLogsStartupMs()) {
+            log(u"Start-up to first frame: " +
+                widenBytes(std::to_string(platform::millisecondsSinceProgramStart())) + u" ms");
+        }
+    }
 #endif
 }
 
