@@ -1,11 +1,12 @@
 // The start-up load of the game data on the synthetic resource folder (verification excluded): the
-// whole App::loadGameResources, and beside it the two parts that dominate it. "QZ_PICS.BIN" is read
-// and run-length decoded again for every picture taken from it (seventy times: the menu, bar,
+// whole App::loadGameResources, and beside it two of its parts. "QZ_PICS.BIN" is read and
+// run-length decoded once per load, and the seventy pictures the load takes from it (the menu, bar,
 // message and travel backdrops, twenty chassis pictures and icons, and the forty-five house and
-// debrief pictures), so seventy whole-file decodes are most of the load; the status bitmaps with
-// their exhaustive placement search come next, and the archives, fonts, texts, catalogs and the new
-// campaign together take a few milliseconds. Measured on a release build (15-core build machine):
-// the load about 40 ms, one decode about 0.45 ms, the registration about 5.5 ms.
+// debrief pictures) are cut from that one decode; the status bitmaps with their exhaustive
+// placement search are the largest part left, and the archives, fonts, texts, catalogs and the new
+// campaign together take a few milliseconds. Measured on a release build (15-core build machine)
+// before the decode was shared: the load about 40 ms, one decode about 0.45 ms, the registration
+// about 5.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -48,7 +49,7 @@ void BM_LoadGameResources(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameResources)->Unit(benchmark::kMillisecond);
 
-// One read of the large picture file with its whole-file decode, as each picture read does it.
+// One read of the large picture file with its whole-file decode, as the load does it once.
 void BM_ReadAndDecodePicsFile(benchmark::State& state) {
     const std::filesystem::path file = syntheticFolder().root / "QZ_PICS.BIN";
     std::size_t decoded = 0;

@@ -28,27 +28,31 @@ constexpr TextBlockRef kVictoryResultText = mainTextBlock("qz_main.result.00a442
 constexpr TextBlockRef kDefeatResultText = mainTextBlock("qz_main.result.00a29b");
 constexpr TextBlockRef kDeathDebriefText = mainTextBlock("qz_main.story.014432");
 
-std::filesystem::path picsFile(const App& app) {
-    return platform::findFile(app.resourceRoot, kPicsFileName);
+// The large picture file, read and decoded whole at the first picture a load takes from it; the
+// load's other pictures come from the same decode.
+const PicsFileContents& picsFileContents(App& app) {
+    if (!app.loadingPicsFile)
+        app.loadingPicsFile = readPicsFileContents(platform::findFile(app.resourceRoot, kPicsFileName));
+    return *app.loadingPicsFile;
 }
 
 PictureSet readArchive(const App& app, std::string_view name) {
     return readPicsArchive(platform::findFile(app.resourceRoot, name));
 }
 
-PictureSet readPictures(const App& app, std::initializer_list<RawPictureRef> refs) {
+PictureSet readPictures(App& app, std::initializer_list<RawPictureRef> refs) {
     PictureSet set;
     for (const RawPictureRef& ref : refs)
-        mergePictureSet(set, readRawPicture(picsFile(app), ref));
+        mergePictureSet(set, rawPictureFrom(picsFileContents(app), ref));
     return set;
 }
 
 // The optional pictures: each read on its own, a picture that fails is left out.
 template <std::size_t N>
-void loadOptionalPictures(const App& app, PictureSet& set, const std::array<RawPictureRef, N>& refs) {
+void loadOptionalPictures(App& app, PictureSet& set, const std::array<RawPictureRef, N>& refs) {
     for (const RawPictureRef& ref : refs) {
         try {
-            mergePictureSet(set, readRawPicture(picsFile(app), ref));
+            mergePictureSet(set, rawPictureFrom(picsFileContents(app), ref));
         } catch (const std::exception&) {
         }
     }
@@ -138,6 +142,7 @@ WideString loadSummary(const App& app) {
 void App::loadGameResources() {
     log(u"Loading game resources from: " + platform::wideFromPath(resourceRoot));
     resetForLoad(*this);
+    loadingPicsFile.reset();
     resetCampaignStanding();
     resetStartingRoster();
     try {
@@ -157,7 +162,7 @@ void App::loadGameResources() {
         travelBackdrop = readPictures(*this, {kTravelBackdropPicture});
         pics2Pictures = readArchive(*this, "QZ_2PICS.BIN");
         picsFPictures = readArchive(*this, "QZ_FPICS.BIN");
-        endingBackground = readEndingBackground(picsFile(*this));
+        endingBackground = endingBackgroundFrom(picsFileContents(*this).fileBytes);
         barBackdrop = readPictures(*this, {kBarBackdropPicture});
         barPictures = readPictures(*this, {kBarPictures[0], kBarPictures[1]});
         messageBackdrop = readPictures(*this, {kMessageBackdropPicture});
@@ -184,11 +189,13 @@ void App::loadGameResources() {
         loadPortraitPictureSets();
         loadDebriefPictures();
     } catch (const std::exception& error) {
+        loadingPicsFile.reset();
         statusLine = u"Resource load failed: " + widenBytes(error.what()) + u" | root: " +
                      platform::wideFromPath(resourceRoot);
         log(statusLine);
         return;
     }
+    loadingPicsFile.reset();
     statusLine = loadSummary(*this);
     log(statusLine);
 }
@@ -196,13 +203,13 @@ void App::loadGameResources() {
 void App::loadChassisPictures() {
     setEgaPalette(chassisIcons);
     setEgaPalette(chassisPictures);
-    const std::filesystem::path file = picsFile(*this);
+    const ByteImage& decoded = picsFileContents(*this).decoded;
     for (const ChassisRow& row : chassisTable()) {
         for (const auto& [descriptor, set] :
              {std::pair{row.icon, &chassisIcons}, std::pair{row.picture, &chassisPictures}}) {
             // Rows that share a descriptor read the same picture twice: each set holds ten.
             mergePictureSet(*set,
-                            readRawPicsPixels(file, static_cast<std::uint32_t>(descriptor.decodedOffset),
+                            rawPicsPixelsFrom(decoded, static_cast<std::uint32_t>(descriptor.decodedOffset),
                                               descriptor.index, descriptor.width, descriptor.height, 1,
                                               static_cast<std::uint8_t>(descriptor.phase)));
         }

@@ -115,6 +115,13 @@ PictureSet endingBackgroundFrom(ByteSpan fileBytes) {
                                              kEndingBackgroundHeight));
 }
 
+PicsFileContents readPicsFileContents(const std::filesystem::path& path) {
+    PicsFileContents contents;
+    contents.fileBytes = loadGameFileBytes(path);
+    contents.decoded = decodeNibbleRle(contents.fileBytes);
+    return contents;
+}
+
 PictureSet readRawPicsImage(const std::filesystem::path& path, std::uint32_t offset, std::int32_t index) {
     const std::vector<std::uint8_t> decoded = decodeNibbleRle(loadGameFileBytes(path));
     return rawPicsImageFrom(decoded, offset, index);

@@ -38,6 +38,16 @@ PictureSet rawPicsPixelsFrom(ByteSpan decoded, std::uint32_t offset, std::int32_
 // "invalid ending background".
 PictureSet endingBackgroundFrom(ByteSpan fileBytes);
 
+// The file as read from the disk and its whole-file decode, for a load that takes many pictures
+// from it: the file is read and decoded once.
+struct PicsFileContents {
+    ByteImage fileBytes;
+    ByteImage decoded;
+};
+
+// Throws as loadGameFileBytes does.
+PicsFileContents readPicsFileContents(const std::filesystem::path& path);
+
 // The readers of the file itself: each loads and decodes the whole file again.
 PictureSet readRawPicsImage(const std::filesystem::path& path, std::uint32_t offset, std::int32_t index);
 PictureSet readRawPicsPixels(const std::filesystem::path& path, std::uint32_t offset, std::int32_t index,

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "gamedata/picture_set.h"
+#include "gamedata/raw_pictures.h"
 
 // A picture read with its own 4-byte header, or as bare pixels of the given size from the nibble
 // phase (skipping the 4 bytes at the offset).
@@ -75,6 +76,6 @@ inline constexpr std::array<RawPictureRef, 24> kHousePlanetPictures = {
     housePicture(21, 397640, 91, 104, 0), housePicture(22, 402433, 90, 104, 1),
     housePicture(23, 407122, 91, 104, 1), housePicture(24, 411869, 91, 104, 1)};
 
-// The picture from the file, decoded whole again (readRawPicsImage or readRawPicsPixels with skip 1
+// The picture from the file's whole-file decode (rawPicsImageFrom or rawPicsPixelsFrom with skip 1
 // and their errors); a set of the one picture with egaPalette.
-PictureSet readRawPicture(const std::filesystem::path& picsFile, const RawPictureRef& ref);
+PictureSet rawPictureFrom(const PicsFileContents& picsFile, const RawPictureRef& ref);

@@ -30,6 +30,7 @@
 #include "gamedata/picture_set.h"
 #include "gamedata/pilot_catalog.h"
 #include "gamedata/planet_catalog.h"
+#include "gamedata/raw_pictures.h"
 #include "gamedata/sprite_archive.h"
 #include "gamedata/status_pictures.h"
 #include "launch/battle_context.h"
@@ -236,6 +237,9 @@ class App final : public platform::WindowEventSink {
     PictureSet pics2Pictures;
     PictureSet picsFPictures;
     PictureSet endingBackground;
+    // The large picture file read and decoded once for the load that takes its pictures; empty
+    // outside loadGameResources.
+    std::optional<PicsFileContents> loadingPicsFile;
     ByteImage mainImage;
     FntFont font8x8b;
     FntFont font6x6;

@@ -86,6 +86,8 @@ TEST_F(ResourceLoad, TheFullLoadEndsInItsSummary) {
         u"Loaded PICS: QZ_1=16, QZ_A=4, QZ_T=3, QZ_G=50, QZ_C=26, QZ_PICS raw=65, planets=145, pilots=42, "
         u"text=qz_main.endgame.020c12";
     EXPECT_EQ(app->statusLine, summary);
+    // The picture file's one decode served the load and is let go with it.
+    EXPECT_FALSE(app->loadingPicsFile.has_value());
     EXPECT_TRUE(logged(u"Loading game resources from: " + platform::wideFromPath(root)));
     EXPECT_TRUE(logged(summary));
 
@@ -294,6 +296,7 @@ TEST_F(ResourceLoad, EachMissingOrDamagedFileEndsTheLoadWithItsReadersMessage) {
         app->loadGameResources();
         const std::string what = c.file + (c.bytes ? " damaged" : " missing");
         EXPECT_EQ(app->statusLine, failure(c.message)) << what;
+        EXPECT_FALSE(app->loadingPicsFile.has_value()) << what;
         expectReached(*app, c.reached, what);
     }
 }
