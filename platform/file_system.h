@@ -39,6 +39,28 @@ enum class ReadFailure { None, NotRegular, Open, Size, Read };
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
                                                        ReadFailure& failure);
 
+// A file open for reading through one handle, so that its length and its bytes come from the file
+// that was opened rather than from further lookups of its path. Closed when destroyed. Opening does
+// not wait for a writer (a named pipe opens at once and reads as empty); callers that must refuse
+// anything but a regular file check its status first.
+class FileReader {
+  public:
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool isOpen() const;
+    // The length of the open file; nothing, with the system's text in errorText, on failure.
+    std::optional<std::uint64_t> size(std::string& errorText) const;
+    // Up to `length` bytes from the current position into `buffer`: how many were read, 0 at the end
+    // of the file, nothing on a failure.
+    std::optional<std::size_t> read(std::uint8_t* buffer, std::size_t length);
+
+  private:
+    std::intptr_t handle_ = -1;  // the descriptor, or the Windows handle
+};
+
 // Replaces `to` by `from` in one rename, written through to the disk; false with the system's
 // text on failure.
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText);

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -49,6 +51,37 @@ std::filesystem::path findFile(const std::filesystem::path& folder, std::string_
     if (matches.empty())
         return exact;
     return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+FileReader::FileReader(const std::filesystem::path& path)
+    : handle_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+
+FileReader::~FileReader() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
+}
+
+bool FileReader::isOpen() const {
+    return handle_ >= 0;
+}
+
+std::optional<std::uint64_t> FileReader::size(std::string& errorText) const {
+    struct stat status {};
+    if (::fstat(static_cast<int>(handle_), &status) != 0) {
+        errorText = std::system_category().message(errno);
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::optional<std::size_t> FileReader::read(std::uint8_t* buffer, std::size_t length) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), buffer, length);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
 }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {

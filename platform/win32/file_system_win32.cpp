@@ -1,11 +1,44 @@
 #include <windows.h>
 
+#include <system_error>
+
 #include "platform/file_system.h"
 
 namespace platform {
 
 std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name) {
     return folder / std::filesystem::path(std::string(name));
+}
+
+FileReader::FileReader(const std::filesystem::path& path)
+    : handle_(reinterpret_cast<std::intptr_t>(
+          CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {}
+
+FileReader::~FileReader() {
+    if (isOpen())
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool FileReader::isOpen() const {
+    return reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE;
+}
+
+std::optional<std::uint64_t> FileReader::size(std::string& errorText) const {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &size) == 0) {
+        errorText = std::system_category().message(static_cast<int>(GetLastError()));
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::optional<std::size_t> FileReader::read(std::uint8_t* buffer, std::size_t length) {
+    const DWORD chunk = length > 0x40000000u ? 0x40000000u : static_cast<DWORD>(length);
+    DWORD got = 0;
+    if (ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, chunk, &got, nullptr) == 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(got);
 }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sha256.h"
 #include "shell/verification.h"
@@ -54,6 +57,31 @@ TEST(Sha256, FileOfExactlyOneChunkAndChunkBoundaries) {
         hash.update(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         EXPECT_EQ(sha256File(folder / "c.bin"), hexOf(hash.finish())) << size;
     }
+}
+
+// Each thread has hash objects of its own, as the verification's workers do.
+TEST(Sha256, HashObjectsOnSeveralThreadsAtOnce) {
+    std::string million;
+    for (std::size_t i = 0; i < 1000000; ++i)
+        million += 'a';
+    std::vector<std::string> digests(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < digests.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                platform::Sha256 hash;
+                for (std::size_t at = 0; at < million.size(); at += 4096) {
+                    hash.update(reinterpret_cast<const std::uint8_t*>(million.data()) + at,
+                                std::min<std::size_t>(4096, million.size() - at));
+                }
+                digests[t] = hexOf(hash.finish());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& digest : digests)
+        EXPECT_EQ(digest, kVectors[3].digest);
 }
 
 TEST(Sha256, MissingFileCannotBeOpened) {

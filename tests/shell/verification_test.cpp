@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "platform/wide_string.h"
 #include "shell/verification.h"
@@ -131,6 +138,11 @@ TEST(Verification, ProblemTextsOfSingleFiles) {
               "SHA-256 mismatch: expected=" + std::string(row("QZ_MAIN.EXE").sha256) + " or " + alternate +
                   " actual=" + sha256File(folder / "QZ_MAIN.EXE"));
     EXPECT_EQ(problemOf(result, "STATUS.SCR"), "missing or not a regular file");
+    // The files are checked on several threads; the problems stay in table order.
+    std::vector<std::string> names;
+    for (const auto& [name, problem] : result.problems)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"DOTS.BMP", "MAP.SCR", "QZ_MAIN.EXE", "STATUS.SCR"}));
 }
 
 TEST(Verification, SecondAcceptedDigestOfTheMainImageIsGood) {
@@ -161,6 +173,24 @@ TEST(Verification, UnreadableFileIsNeverAMismatch) {
     const ResourceCheckResult result = checkOriginalResources(folder.path(), table);
     ASSERT_EQ(result.problems.size(), 1u);
     EXPECT_TRUE(result.problems[0].second.starts_with("unreadable: ")) << result.problems[0].second;
+}
+#endif
+
+#ifndef _WIN32
+// Neither is opened: opening a named pipe for reading would wait for a writer.
+TEST(Verification, ANamedPipeOrADeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    testsupport::writeSyntheticFolder(folder.path());
+    std::filesystem::remove(folder / "DOTS.BMP");
+    ASSERT_EQ(::mkfifo((folder / "DOTS.BMP").c_str(), 0600), 0);
+    std::filesystem::remove(folder / "MAP.SCR");
+    std::filesystem::create_symlink("/dev/zero", folder / "MAP.SCR");
+    const ResourceCheckResult result = checkOriginalResources(folder.path());
+    ASSERT_EQ(result.problems.size(), 2u);
+    EXPECT_EQ(result.problems[0],
+              (std::pair<std::string, std::string>{"DOTS.BMP", "missing or not a regular file"}));
+    EXPECT_EQ(result.problems[1],
+              (std::pair<std::string, std::string>{"MAP.SCR", "missing or not a regular file"}));
 }
 #endif
 
