@@ -28,6 +28,11 @@ std::optional<std::uint64_t> fileSize(const std::filesystem::path& path, std::st
 // ignoring ASCII letter case, else the plain join.
 std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name);
 
+// findFile of each name in turn, from one listing of the folder (the names' results are those of
+// findFile one by one; a folder that cannot be listed is searched name by name).
+std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder,
+                                             const std::vector<std::string_view>& names);
+
 // The path itself when something exists there, else the entry of its folder that matches its name
 // ignoring letter case (findFile), else the path unchanged.
 std::filesystem::path resolveExisting(const std::filesystem::path& path);

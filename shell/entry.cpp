@@ -3,6 +3,8 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "battle/runtime_abi.h"
 #include "gamedata/byte_strings.h"
@@ -18,11 +20,13 @@ bool qualifiesAsRoot(const std::filesystem::path& candidate) {
         platform::fileStatus(candidate).kind == platform::FileKind::Directory) {
         return true;
     }
-    for (const ExpectedFile& row : expectedOriginalFiles()) {
-        if (platform::fileStatus(platform::findFile(candidate, row.name)).kind ==
-            platform::FileKind::Regular) {
+    std::vector<std::string_view> names;
+    for (const ExpectedFile& row : expectedOriginalFiles())
+        names.emplace_back(row.name);
+    // One listing of the folder finds every name, in place of a search of it for each.
+    for (const std::filesystem::path& file : platform::findFiles(candidate, names)) {
+        if (platform::fileStatus(file).kind == platform::FileKind::Regular)
             return true;
-        }
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -56,9 +57,9 @@ std::string sizeProblem(const ExpectedFile& row, std::uint64_t size) {
 }
 
 // The status goes before the open, so that a folder, a named pipe or a device with the file's name
-// is refused without being opened. The size and the bytes then come from the one open file.
-std::string problemOf(const std::filesystem::path& root, const ExpectedFile& row, std::uint8_t* buffer) {
-    const std::filesystem::path file = platform::findFile(root, row.name);
+// is refused without being opened. The size and the bytes then come from the one open file. The
+// file's path comes from one listing of the folder for all rows.
+std::string problemOf(const std::filesystem::path& file, const ExpectedFile& row, std::uint8_t* buffer) {
     const platform::FileStatus status = platform::fileStatus(file);
     if (status.kind == platform::FileKind::Error)
         return "unreadable: " + status.errorText;
@@ -104,14 +105,14 @@ struct RowOutcome {
 };
 
 // Takes rows in turn until none is left; what a row throws is kept for the caller.
-void checkRows(const std::filesystem::path& root, std::span<const ExpectedFile> table,
+void checkRows(const std::vector<std::filesystem::path>& files, std::span<const ExpectedFile> table,
                std::vector<RowOutcome>& outcomes, std::atomic<std::size_t>& next) {
     std::unique_ptr<std::uint8_t[]> buffer;
     for (std::size_t i = next++; i < table.size(); i = next++) {
         try {
             if (!buffer)
                 buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize);
-            outcomes[i].problem = problemOf(root, table[i], buffer.get());
+            outcomes[i].problem = problemOf(files[i], table[i], buffer.get());
         } catch (...) {
             outcomes[i].error = std::current_exception();
         }
@@ -122,6 +123,10 @@ void checkRows(const std::filesystem::path& root, std::span<const ExpectedFile> 
 
 ResourceCheckResult checkOriginalResources(const std::filesystem::path& root,
                                            std::span<const ExpectedFile> table) {
+    std::vector<std::string_view> names;
+    for (const ExpectedFile& row : table)
+        names.emplace_back(row.name);
+    const std::vector<std::filesystem::path> files = platform::findFiles(root, names);
     std::vector<RowOutcome> outcomes(table.size());
     std::atomic<std::size_t> next = 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -130,11 +135,11 @@ ResourceCheckResult checkOriginalResources(const std::filesystem::path& root,
     helpers.reserve(threads);
     try {
         for (std::size_t k = 1; k < threads; ++k)
-            helpers.emplace_back(checkRows, std::cref(root), table, std::ref(outcomes), std::ref(next));
+            helpers.emplace_back(checkRows, std::cref(files), table, std::ref(outcomes), std::ref(next));
     } catch (const std::system_error&) {
         // No thread to spare: the ones started and this one share the rows.
     }
-    checkRows(root, table, outcomes, next);
+    checkRows(files, table, outcomes, next);
     for (std::thread& helper : helpers)
         helper.join();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -82,6 +83,36 @@ std::optional<std::size_t> FileReader::read(std::uint8_t* buffer, std::size_t le
         if (errno != EINTR)
             return std::nullopt;
     }
+}
+
+std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder,
+                                             const std::vector<std::string_view>& names) {
+    std::vector<std::filesystem::path> found;
+    found.reserve(names.size());
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path().filename().native());
+    if (ec) {
+        for (const std::string_view name : names)
+            found.push_back(findFile(folder, name));
+        return found;
+    }
+    // In byte order, so that the first entry matching ignoring case is the one findFile takes.
+    std::sort(entries.begin(), entries.end());
+    for (const std::string_view name : names) {
+        std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
+        if (std::filesystem::path(std::string(name)).has_parent_path() ||
+            std::binary_search(entries.begin(), entries.end(), name, std::less<>())) {
+            found.push_back(std::move(exact));
+            continue;
+        }
+        const auto match = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+            return equalsIgnoringAsciiCase(entry, name);
+        });
+        found.push_back(match == entries.end() ? std::move(exact) : folder / *match);
+    }
+    return found;
 }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {

@@ -10,6 +10,15 @@ std::filesystem::path findFile(const std::filesystem::path& folder, std::string_
     return folder / std::filesystem::path(std::string(name));
 }
 
+std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder,
+                                             const std::vector<std::string_view>& names) {
+    std::vector<std::filesystem::path> found;
+    found.reserve(names.size());
+    for (const std::string_view name : names)
+        found.push_back(findFile(folder, name));
+    return found;
+}
+
 FileReader::FileReader(const std::filesystem::path& path)
     : handle_(reinterpret_cast<std::intptr_t>(
           CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

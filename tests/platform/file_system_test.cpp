@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
 
@@ -41,6 +44,28 @@ TEST(FileSystem, FindFileIgnoresLetterCaseLikeWindows) {
     EXPECT_EQ(platform::findFile(folder.path(), "QZ_MAIN.EXE"), folder / "Qz_Main.Exe");
     EXPECT_EQ(platform::findFile(folder.path(), "EXACT.BIN"), folder / "exact.bin");
 #endif
+}
+
+// One listing for many names gives what findFile gives for each, in a folder and in none.
+TEST(FileSystem, FindFilesAgreesWithFindFileNameByName) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "exact.bin", "e");
+    std::filesystem::create_directory(folder / "sub");
+    testsupport::writeFile(folder / "sub" / "inner.bin", "i");
+#ifndef _WIN32
+    testsupport::writeFile(folder / "qz_main.exe", "a");
+    testsupport::writeFile(folder / "Qz_Main.Exe", "b");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "DANGLING.BIN");
+#endif
+    const std::vector<std::string_view> names = {"exact.bin",     "EXACT.BIN",    "absent.bin",
+                                                 "QZ_MAIN.EXE",   "qz_main.exe",  "sub/inner.bin",
+                                                 "SUB/INNER.BIN", "dangling.bin", "DANGLING.BIN"};
+    for (const std::filesystem::path& root : {folder.path(), folder / "missing"}) {
+        const std::vector<std::filesystem::path> found = platform::findFiles(root, names);
+        ASSERT_EQ(found.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(found[i], platform::findFile(root, names[i])) << names[i] << " in " << root;
+    }
 }
 
 TEST(FileSystem, ReplaceFileOverwritesTheTarget) {
