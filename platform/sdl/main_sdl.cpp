@@ -3,5 +3,6 @@
 
 int main() {
     platform::SdlHost host;
+    host.preloadGraphicsDriver();
     return runProgram(host, 1);
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/automation.h"
 #include "platform/keys.h"
@@ -39,6 +41,8 @@ struct SdlHost::State {
     bool quit = false;
     int quitCode = 0;
     bool standardOutput = false;
+    std::thread driverPreload;
+    bool driverPreloaded = false;  // the preload holds a reference to the GL library
 };
 
 namespace {
@@ -56,12 +60,38 @@ WindowHandle handleOf(SDL_Window* window) {
 SdlHost::SdlHost() : state_(std::make_unique<State>()) {}
 
 SdlHost::~SdlHost() {
+    finishGraphicsPreload();
     if (state_->window != nullptr) {
         state_->sink = nullptr;
         destroyWindow(handleOf(state_->window));
     }
+    if (state_->driverPreloaded)
+        SDL_GL_UnloadLibrary();
     if (state_->videoStarted)
         SDL_Quit();
+}
+
+void SdlHost::preloadGraphicsDriver() {
+    if (state_->driverPreload.joinable() || state_->driverPreloaded || state_->window != nullptr)
+        return;
+    if (!state_->videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        state_->videoStarted = true;
+    }
+    try {
+        state_->driverPreload = std::thread([state = state_.get()] {
+            // The same load as the window's creation does, which then finds the library loaded.
+            state->driverPreloaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the window's creation loads the library itself.
+    }
+}
+
+void SdlHost::finishGraphicsPreload() {
+    if (state_->driverPreload.joinable())
+        state_->driverPreload.join();
 }
 
 void SdlHost::makeDpiAware() {}
@@ -113,6 +143,7 @@ LocalTime SdlHost::localTime() {
 }
 
 void SdlHost::showErrorBox(WideStringView title, WideStringView text) {
+    finishGraphicsPreload();
     if (answerMessageBoxForAutomation(title, text))
         return;
     const std::string t = narrow(title);
@@ -149,6 +180,7 @@ RegisterResult SdlHost::registerMainWindowClass(WideStringView className, int) {
 WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView title,
                                        std::int32_t clientWidth, std::int32_t clientHeight,
                                        WindowEventSink* sink) {
+    finishGraphicsPreload();
     if (state_->classes.count(WideString(className)) == 0 || state_->window != nullptr)
         return nullptr;
     if (!state_->videoStarted) {

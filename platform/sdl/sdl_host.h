@@ -13,6 +13,12 @@ class SdlHost final : public Host {
     SdlHost();
     ~SdlHost() override;
 
+    // Starts loading the GL driver library on a helper thread, so that the load overlaps the
+    // start-up work before the window; the thread touches no program state and is joined before
+    // the first window or message box. Without a video driver it does nothing, and the window's
+    // creation reports the failure as before.
+    void preloadGraphicsDriver();
+
     void makeDpiAware() override;
     std::filesystem::path executableDirectory() override;
     std::filesystem::path currentDirectory() override;
@@ -56,6 +62,8 @@ class SdlHost final : public Host {
     int runMessageLoop() override;
 
   private:
+    void finishGraphicsPreload();
+
     struct State;
     std::unique_ptr<State> state_;
 };
