@@ -52,7 +52,7 @@ class FnvDigest {
     // A value widened to 64 bits (signed types sign-extended), low byte first; with 4-byte mixing
     // only its low 32 bits.
     template <std::integral T>
-    void mixValue(T value) {
+    [[gnu::always_inline]] void mixValue(T value) {
         std::uint64_t word = 0;
         if constexpr (std::same_as<T, bool>) {
             word = value ? 1u : 0u;
@@ -64,8 +64,9 @@ class FnvDigest {
         mixWord(word);
     }
 
-    // Inlined at every call so that the compiler sees each value's type and drops the size tests it
-    // already knows the answer to (at -O2 it would call it instead).
+    // The mixers of single values are inlined at every call, also at -O2, which would call them:
+    // the digest then keeps its state in a register and drops the size tests a value's type already
+    // answers.
     [[gnu::always_inline]] void mixWord(std::uint64_t word) {
         if (mixing_.valueBytes >= 8) {
             mixedBytes_ += 8;
@@ -80,9 +81,9 @@ class FnvDigest {
     }
 
     // A section tag: a 64-bit constant mixed as a value.
-    void mixTag(std::uint64_t tag) { mixWord(tag); }
+    [[gnu::always_inline]] void mixTag(std::uint64_t tag) { mixWord(tag); }
 
-    void mixReal(double real) { mixValue(roundedReal(real * mixing_.realScale)); }
+    [[gnu::always_inline]] void mixReal(double real) { mixValue(roundedReal(real * mixing_.realScale)); }
 
     void mixText(std::string_view text) {
         if (mixing_.textMode == FnvTextMode::LengthThenBytes) {
