@@ -87,7 +87,8 @@ qz::battle::BattleLaunchConfig walkersLaunch(int walkers) {
     return config;
 }
 
-// The driver's catch-up needs this many ticks a second of eight walkers to keep up comfortably.
+// The driver's catch-up needs this many ticks a second of eight walkers to keep up comfortably, in
+// the release build and at -O2 (the demo build's level: the README's bench-o2 build).
 constexpr double kTicksPerSecondLimit = 30000.0;
 
 // One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
