@@ -1,5 +1,10 @@
 #include "battle/fixed_angles.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "gamedata/battle_math.h"
+
 namespace qz::battle {
 
 // Computed once from the definition with 50-digit arithmetic; every entry lies at least 2e-4 away
@@ -60,6 +65,24 @@ std::int16_t fixedAtan2(std::int32_t a, std::int32_t b) {
     if (b < 0)
         c = 4096 - c;
     return wrap16((c - 1024) * 16);
+}
+
+std::int16_t fixedCos(std::uint16_t angle) {
+    std::int32_t i = angle >> 4;
+    if ((i & 0x800) != 0)
+        i = 4096 - i;
+    if (i == 0)
+        return 16384;
+    if (i == 1024)
+        return 0;
+    if (i == 2048)
+        return -16384;
+    const double c = qz::battlemath::cos(static_cast<double>(i) * std::numbers::pi / 2048.0) * 16384.0;
+    return static_cast<std::int16_t>(std::floor(c));
+}
+
+std::int16_t fixedSin(std::uint16_t angle) {
+    return fixedCos(static_cast<std::uint16_t>(angle - 16384));
 }
 
 }  // namespace qz::battle

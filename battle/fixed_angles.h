@@ -14,6 +14,11 @@ extern const std::array<std::uint16_t, 512> kFixedAtanTable;
 // (0, +) gives 0, (-, 0) 16384, (+, 0) -16384, (0, -) -32768 and (0, 0) 0.
 std::int16_t fixedAtan2(std::int32_t a, std::int32_t b);
 
+// The old program's fixed-point cosine, 16384 for 1.0, read from 1024 steps of a quarter turn.
+std::int16_t fixedCos(std::uint16_t angle);
+// fixedCos(angle - 16384).
+std::int16_t fixedSin(std::uint16_t angle);
+
 // Two's-complement reduction of a wider value to the old program's 16 bits.
 constexpr std::int16_t wrap16(std::int64_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value) & 0xFFFFu));
