@@ -111,7 +111,6 @@ struct Combatant {
     double aiTargetDistance = 0.0;
     double aiCadence = 0.0;
     std::uint64_t aiUpdateCount = 0;
-    std::uint64_t stationaryDecisionCount = 0;
     StationaryFireRecord stationaryFire;
     OriginalLiveObject liveObject;
 
