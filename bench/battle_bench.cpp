@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "battle/battle_runtime.h"
+#include "battle/old_rule_integers.h"
 #include "battle/projectile_flight.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
+#include "battle/terrain_scene_query.h"
+#include "battle/travel_probes.h"
 #include "tests/support/battle_launch_builder.h"
 
 namespace {
@@ -354,5 +357,78 @@ void BM_BareFnvOverDigestBytes(benchmark::State& state) {
     state.counters["digest_bytes"] = static_cast<double>(count);
 }
 BENCHMARK(BM_BareFnvOverDigestBytes)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Eight walkers under the old rules' mode 7, both sides picking targets and steering once a tenth of
+// a second, on the synthetic terrain's grid and scene catalog. Ticks per second is the items rate.
+qz::battle::BattleLaunchConfig actOnOwnLaunch() {
+    qz::battle::BattleLaunchConfig config = walkersLaunch(8);
+    config.behaviourMode = 7;
+    const double cell = config.cellSize;
+    const auto slot = [cell](double x, double z) {
+        qz::battle::PlacementSlot s;
+        s.valid = 1;
+        s.rawValid = 1;
+        s.rawX = qz::battle::oldXFromWorld(x, cell);
+        s.rawY = qz::battle::oldZFromWorld(z, cell);
+        s.pose = {x, 0.0, z, 0.0};
+        return s;
+    };
+    config.placement.valid = 1;
+    config.placement.playerSlots.push_back(slot(config.playerX, config.playerZ));
+    for (const qz::battle::LaunchRosterEntry& e : config.alliedRoster)
+        config.placement.playerSlots.push_back(slot(e.x, e.z));
+    for (const qz::battle::LaunchRosterEntry& e : config.opposingRoster)
+        config.placement.opposingSlots.push_back(slot(e.x, e.z));
+    return config;
+}
+
+void BM_TickExportDigestActOnOwn(benchmark::State& state) {
+    qz::battle::BattleRuntime runtime(actOnOwnLaunch(), qz::battle::battleRuntimeAbiTag());
+    for (auto _ : state) {
+        runtime.step();
+        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::uint64_t moves = 0;
+    for (const qz::battle::Combatant& c : runtime.combatants)
+        moves += c.liveObject.moveCount;
+    state.counters["slot_moves"] = static_cast<double>(moves);
+}
+BENCHMARK(BM_TickExportDigestActOnOwn)->Unit(benchmark::kMicrosecond);
+
+// The longest line of travel the field allows: corner to corner along x, one step a cell column
+// (172 steps; the walk's limit of 512 steps is never reached on a 174-column field).
+void BM_ProbeTravelLineLongest(benchmark::State& state) {
+    qz::battle::CollisionGrid grid;
+    grid.valid = true;
+    grid.cells.assign(qz::battle::kCollisionGridCells, 0);
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        const qz::battle::LineProbe probe =
+            qz::battle::probeTravelLine(grid, -44000, -23000, 300, 44000, 23000, 300);
+        steps = probe.stepCount;
+        benchmark::DoNotOptimize(probe.clear);
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_ProbeTravelLineLongest)->Unit(benchmark::kMicrosecond);
+
+// The terrain scene query at a point no object holds, so every query record of the synthetic
+// catalog is tried.
+void BM_QueryTerrainSceneWholeCatalog(benchmark::State& state) {
+    qz::battle::BattleLaunchConfig config;
+    testsupport::addBattleTerrain(config, terrain().files, kScenario);
+    const qz::battle::TerrainSceneCatalog& catalog = config.sceneCatalog;
+    std::uint64_t tried = 0;
+    for (auto _ : state) {
+        const qz::battle::TerrainQuery q = qz::battle::queryTerrainScene(catalog, 1000000000, 1000000000, 0,
+                                                                         0, 0, qz::battle::SceneHint{}, 0);
+        tried = q.queriesMade;
+        benchmark::DoNotOptimize(q.found);
+    }
+    state.counters["records_tried"] = static_cast<double>(tried);
+    state.counters["query_records"] = static_cast<double>(catalog.queryObjects.size());
+}
+BENCHMARK(BM_QueryTerrainSceneWholeCatalog)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
