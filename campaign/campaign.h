@@ -69,6 +69,7 @@ struct Campaign {
     ContractOffer activeContract;
     bool contractAccepted = false;
     std::optional<ContractBalance> contractBalance;
+    std::uint8_t readinessRefusals = 0;  // the accepted contract's mission starts refused so far
     std::optional<SavedContractRecord> savedContract;
     // The campaign message being shown.
     std::vector<CampaignMessagePage> messagePages;

@@ -134,6 +134,14 @@ std::optional<std::string> chassisIdFromIndex(ChassisType type) {
     return std::string(kChassisIds[type]);
 }
 
+std::optional<ChassisType> chassisIndexFromId(std::string_view id) {
+    for (ChassisType type = 0; type < kChassisTypeCount; ++type) {
+        if (kChassisIds[type] != nullptr && id == kChassisIds[type])
+            return type;
+    }
+    return std::nullopt;
+}
+
 std::array<std::uint8_t, 30> chassisOriginalBytes(ByteSpan image) {
     if (image.size() <= kChassisOriginalBytesThird + 9)
         throw std::out_of_range("chassis bytes lie beyond the end of the main image");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gamedata/main_image.h"
 #include "platform/wide_string.h"
@@ -50,6 +51,8 @@ ChassisType normaliseChassisType(ChassisType type);
 std::optional<ChassisType> isValidChassisType(std::uint16_t word);
 // The modelled chassis' identifier; none for the market-only types 1 and 5 and for any type above 9.
 std::optional<std::string> chassisIdFromIndex(ChassisType type);
+// The type of an identifier, compared exactly (length and bytes, letter case included).
+std::optional<ChassisType> chassisIndexFromId(std::string_view id);
 
 // Three rows of ten bytes, one per chassis type: image bytes 47075..47084, 47085..47094 and
 // 47128..47137. Throws std::out_of_range when the image ends before byte 47137.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "campaign/campaign_records.h"
 #include "campaign/chassis_table.h"
@@ -31,6 +35,27 @@ TEST(ChassisTypes, NormaliseAndValidate) {
     EXPECT_FALSE(chassisIdFromIndex(1));
     EXPECT_FALSE(chassisIdFromIndex(5));
     EXPECT_FALSE(chassisIdFromIndex(10));
+}
+
+TEST(ChassisTypes, IdentifiersNameTheirTypeExactly) {
+    const std::pair<std::string_view, std::optional<ChassisType>> cases[] = {{"kestrin", 0},
+                                                                             {"talvek", 2},
+                                                                             {"ostrevan", 3},
+                                                                             {"dravelin", 4},
+                                                                             {"tessarin", 6},
+                                                                             {"mordakel", 7},
+                                                                             {"skellion", 8},
+                                                                             {"castovane", 9},
+                                                                             {"KESTRIN", std::nullopt},
+                                                                             {"kestrin ", std::nullopt},
+                                                                             {"", std::nullopt},
+                                                                             {"kestri", std::nullopt}};
+    for (const auto& [id, type] : cases) {
+        EXPECT_EQ(chassisIndexFromId(id), type) << id;
+        if (type) {
+            EXPECT_EQ(chassisIdFromIndex(*type), std::string(id));
+        }
+    }
 }
 
 TEST(ChassisTypes, OriginalBytesComeFromThreeImageRanges) {
