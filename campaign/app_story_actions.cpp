@@ -86,8 +86,15 @@ void App::launchFinalStoryBattle() {
     battle.finalPending = true;
     cursors.stubCursor = 0;
     battle.lance = buildLanceRoster();
-    seedFinalBattleMission();
-    battle.pendingLaunch = buildFinalBattleLaunchConfig();
+    // A failure of the seeding or the build leaves the battle screen with its launch failure record.
+    const bool built = runLaunchRoadStep(
+        [this] {
+            seedFinalBattleMission();
+            battle.pendingLaunch = buildFinalBattleLaunchConfig();
+        },
+        u"Final battle launch failed: ", true);
+    if (!built)
+        return;
     battle.pending = false;
     resetBattleOutcomeArea();
     speaker.stopAll();

@@ -113,7 +113,7 @@ void App::recordBattleLaunchFailure(const std::string& reason, BattleSourceKind 
 }
 
 bool App::runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix,
-                            bool showBattleScreen) {
+                            bool showBattleScreen, std::optional<BattleSourceKind> source) {
     LaunchRoadCheckpoint saved = takeCheckpoint(*this);
     try {
         step();
@@ -123,7 +123,7 @@ bool App::runLaunchRoadStep(const std::function<void()>& step, WideStringView lo
         restoreCheckpoint(*this, std::move(saved));
         speaker.stopAll();
         battle.resetOutcomeRecords();
-        recordBattleLaunchFailure(launchExceptionReason(message), battleLaunchSource());
+        recordBattleLaunchFailure(launchExceptionReason(message), source.value_or(battleLaunchSource()));
         log(WideString(logPrefix) + widenBytes(message));
         if (showBattleScreen && screen != ScreenId::MissionBattleStub) {
             cursors.stubCursor = 0;

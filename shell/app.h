@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,15 @@ class App final : public platform::WindowEventSink {
     // The launch's side of a mission start and of the final story battle (launch/app_mission_start.cpp,
     // app_final_battle.cpp, app_outcome_area.cpp).
     std::vector<LanceEntry> buildLanceRoster() const;
-    void startContractMission();  // button 2 of the main menu with a contract accepted
+    std::int32_t findMechOfCrewSlot(std::int32_t crewSlot) const;
     bool checkBattleReadiness(bool forced);
+    void startContractMission();
+    // The launch records of a battle (launch/app_contract_launch.cpp, app_final_battle.cpp): the
+    // builders may change the mission sequence's stage caches and advance the campaign generator.
+    qz::battle::CampaignLaunchSettings buildCampaignLaunchSettings(const ContractOffer& offer) const;
+    qz::battle::BattleLaunchConfig buildContractLaunchConfig();
+    void buildLaunchPlayerRoster(qz::battle::BattleLaunchConfig& config) const;
+    void seedContractMission();
     void seedFinalBattleMission();
     qz::battle::BattleLaunchConfig buildFinalBattleLaunchConfig();
     void resetBattleOutcomeArea();
@@ -166,8 +174,9 @@ class App final : public platform::WindowEventSink {
     // after a failure.
     BattleSourceKind battleLaunchSource() const;
     void recordBattleLaunchFailure(const std::string& reason, BattleSourceKind source);
-    bool runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix,
-                           bool showBattleScreen);
+    // A step may name the source its failure is charged to; without one it is the current one.
+    bool runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix, bool showBattleScreen,
+                           std::optional<BattleSourceKind> source = std::nullopt);
     CampaignFingerprint campaignFingerprint() const;  // launch/app_campaign_fingerprint.cpp
     void clearRepairAvailability();
     void requireMarket();
