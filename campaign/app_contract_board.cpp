@@ -4,10 +4,12 @@
 #include <stdexcept>
 
 #include "campaign/app_saves.h"
+#include "campaign/contract_acceptance.h"
 #include "campaign/contract_offers.h"
 #include "campaign/contract_board.h"
 #include "campaign/contract_outcome.h"
 #include "campaign/contract_visits.h"
+#include "campaign/gam_image.h"
 #include "campaign/planets.h"
 #include "campaign/salvage_tables.h"
 #include "campaign/travel_rules.h"
@@ -154,18 +156,29 @@ void App::completeContractWithoutBattle() {
     setScreen(ScreenId::MissionDebrief, false);
 }
 
-// Acceptance on the campaign's side until the battle launch takes the operation over with its
-// launch records: the selected offer becomes the active contract and its advance is paid.
 void App::acceptContract() {
     if (cursors.selectedOffer >= campaign.contractOffers.size() || campaign.contractAccepted)
         return;
-    campaign.activeContract = campaign.contractOffers[cursors.selectedOffer];
-    const auto pay = static_cast<std::uint16_t>(campaign.activeContract.pay);
-    const auto percent = static_cast<std::uint16_t>(campaign.activeContract.advance);
-    const std::uint32_t advanceK = std::uint32_t{pay} * percent / 100;
-    campaign.contractBalance = ContractBalance{advanceK * 1000, static_cast<std::uint16_t>(pay - advanceK)};
-    campaign.wealth = creditWealth(campaign.wealth, std::uint64_t{advanceK} * 1000);
+    ContractOffer& contract = campaign.activeContract;
+    contract = campaign.contractOffers[cursors.selectedOffer];
+    const ContractBalance advance = contractAdvance(contract.pay, contract.advance);
+    campaign.contractBalance = advance;
+    campaign.wealth = creditWealth(campaign.wealth, advance.advancePaid);
+    campaign.readinessRefusals = 0;
+    // The roll is made on every acceptance, whatever the employer.
+    const ForceCounts counts = withExtraOpposingWalker(contract, campaignRng.next(100));
+    contract.heavyCount = counts.heavy;
+    contract.mediumCount = counts.medium;
+    contract.lightCount = counts.light;
+    campaign.savedContract =
+        acceptedContractRecord(readGamContractRecord(gamBaseImage()), contract, advance.balanceK);
     campaign.contractProgress.pending = 1;
+    battle.launchSettings = buildCampaignLaunchSettings(contract);
+    battle.missionSequence.reset();
+    // The mission start builds the launch record.
+    battle.pendingLaunch.reset();
+    resetBattleOutcomeArea();
+    speaker.stopAll();
     campaign.contractAccepted = true;
     cursors.selectedOffer = 0;
     campaign.editedTerm = 0;

@@ -100,10 +100,11 @@ void applyOriginalSave(App& app, const GamImage& image) {
     cursors.mainMenuCursor = 4;
 
     // The launch and battle records return to their defaults; the mission sequence takes its
-    // ammunition snapshot and salvage slots with it. The campaign launch settings of an accepted
-    // contract are built here once the battle launch records exist (App::buildCampaignLaunchSettings).
+    // ammunition snapshot and salvage slots with it. An accepted contract gets its launch settings.
     BattleSession& battle = app.battle;
-    battle.launchSettings = qz::battle::CampaignLaunchSettings{};
+    battle.launchSettings = app.campaign.contractAccepted
+                                ? app.buildCampaignLaunchSettings(app.campaign.activeContract)
+                                : qz::battle::CampaignLaunchSettings{};
     battle.pendingLaunch.reset();
     battle.resetOutcomeRecords();
     battle.context = BattleContext{};

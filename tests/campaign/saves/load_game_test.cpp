@@ -298,6 +298,20 @@ TEST_F(LoadGameTest, APendingContractIsRebuiltWithItsBalance) {
     EXPECT_FALSE(app->campaign.activeContract.targetIsHouse);  // class 6
     ASSERT_TRUE(app->campaign.savedContract);
     EXPECT_EQ(app->campaign.savedContract->payK, 300);
+    // The accepted contract's launch settings come back with it.
+    const qz::battle::CampaignLaunchSettings& settings = app->battle.launchSettings;
+    EXPECT_EQ(settings.kind, qz::battle::kCampaignKindContract);
+    EXPECT_EQ(settings.kindTag, "campaign_contract");
+    EXPECT_EQ(settings.targetKnown, 0);
+    EXPECT_EQ(settings.terrainType, 1);
+    EXPECT_EQ(settings.pay, 300u);
+    EXPECT_EQ(settings.salvagePercent, 20u);
+    EXPECT_EQ(settings.advancePercent, 33u);
+    EXPECT_EQ(settings.heavyCount, 1);
+    EXPECT_EQ(settings.mediumCount, 1);
+    EXPECT_EQ(settings.lightCount, 2);
+    EXPECT_TRUE(settings.spawnContext.valid);
+    EXPECT_EQ(settings.spawnContext.entries.size(), 4u);
 
     writeSave("DEAL2.GAM", GamWriter(validSave()).savedContract(bytes, 300, 20, 33, 400, 6, true));
     load("DEAL2.GAM");
@@ -306,6 +320,7 @@ TEST_F(LoadGameTest, APendingContractIsRebuiltWithItsBalance) {
     ASSERT_TRUE(app->campaign.savedContract);
     EXPECT_EQ(app->campaign.savedContract->balanceK, 400);
     EXPECT_EQ(app->statusLine, u"Saved contract could not be restored; its original data was retained.");
+    EXPECT_EQ(app->battle.launchSettings.kind, qz::battle::kCampaignKindNone);
 }
 
 TEST_F(LoadGameTest, TheCompanionRestoresTheExactStates) {
