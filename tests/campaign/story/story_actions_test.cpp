@@ -240,8 +240,16 @@ TEST_F(StoryActionTest, TheFinalBattleWaitsForAReadyLance) {
     app->setScreen(ScreenId::CampaignMessage, true);
     const Campaign before = app->campaign;
     app->runStoryAction(35);
-    EXPECT_TRUE(app->campaign == before);
+    // Only the warning page is new: a forced check never counts a refusal or cancels anything.
+    ASSERT_EQ(app->campaign.messagePages.size(), 1u);
+    EXPECT_EQ(app->campaign.messagePages[0].lines.size(), 2u);
+    Campaign warned = app->campaign;
+    warned.messagePages = before.messagePages;
+    warned.messagePageIndex = before.messagePageIndex;
+    warned.messageChoiceIndex = before.messageChoiceIndex;
+    EXPECT_TRUE(warned == before);
     EXPECT_FALSE(app->battle.finalPending);
+    EXPECT_FALSE(app->battle.pendingLaunch);
     EXPECT_EQ(app->screen, ScreenId::CampaignMessage);
 }
 
