@@ -119,7 +119,3 @@ void App::startContractMission() {
     battle.pending = true;
     setScreen(ScreenId::TravelAnimation, true);
 }
-
-// The accepted contract's mission start (readiness, lance, battle or garrison tour) comes with the
-// battle launch; until then the main menu's button leaves the campaign as it is.
-void App::startContractMission() {}

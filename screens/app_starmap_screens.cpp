@@ -78,7 +78,7 @@ void drawHousesList(App& app) {
     text(140, 80, u"HOUSES", 12, 48);
     const std::uint32_t cursor = app.cursors.travelOptionCursor;
     for (std::uint32_t i = 0; i < kHouseNames.size(); ++i)
-        text(140, 90 + 8 * static_cast<std::int32_t>(i), kHouseNames[i], i == cursor ? 14 : 7, 48);
+        text(140, 90 + 8 * static_cast<std::int32_t>(i), houseName(i), i == cursor ? 14 : 7, 48);
     text(140, 130, u"DONE", cursor == kHouseNames.size() ? 14 : 7, 48);
 }
 
@@ -88,7 +88,7 @@ void drawHousePlanetList(App& app) {
     const SmallText text{app};
     fillRectColorIndex(app.frame, app.pics1Pictures, 57, 35, 206, 157, 0);
     drawFramePanel(app.frame, app.picsGPictures, 51, 31, 218, 165);
-    const WideString title = u"HOUSE " + WideString(houseName(app.cursors.travelOptionCursor));
+    const WideString title = u"HOUSE " + houseName(app.cursors.travelOptionCursor);
     text(centredIn(51, 218, title), 39, title, 12, 218);
     const std::vector<std::int32_t> indices = app.housePlanetIndices();
     const std::uint32_t cursor = app.cursors.destinationCursor;

@@ -1,14 +1,12 @@
 #pragma once
-// The five houses as the contract document and the starmap name them.
-#include <array>
+// The five houses as the contract document and the starmap name them: the campaign's own names.
 #include <cstdint>
 
+#include "campaign/contract_acceptance.h"
+#include "gamedata/byte_strings.h"
 #include "platform/wide_string.h"
 
-inline constexpr std::array<WideStringView, 5> kHouseNames = {u"KARVESH", u"BRANNIC", u"VORMAK", u"YEVRA",
-                                                              u"CASTREL"};
-
-// The name of a house; a number above 4 reads as house 4.
-inline WideStringView houseName(std::int64_t house) {
-    return kHouseNames[static_cast<std::size_t>(house < 0 ? 0 : (house > 4 ? 4 : house))];
+// The name of a house; a number above 4 reads as house 4, below 0 as house 0.
+inline WideString houseName(std::int64_t house) {
+    return widenBytes(houseNameOf(static_cast<std::uint8_t>(house < 0 ? 0 : (house > 4 ? 4 : house))));
 }

@@ -71,9 +71,11 @@ TEST_F(HubScreens, AnAcceptedContractLeavesTheLeftColumnAndStartsTheMission) {
         clickButton(b);
         EXPECT_EQ(app->screen, ScreenId::MainMenu) << b;
     }
+    // Button 2 starts the accepted contract's mission: this seed's lance goes on to a battle.
     const CampaignDate date = app->campaign.date;
     clickButton(2);
-    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(app->screen, ScreenId::TravelAnimation);
+    EXPECT_TRUE(app->battle.pending);
     EXPECT_EQ(app->campaign.date, date);  // the mission's start spends no time here
 }
 
