@@ -10,6 +10,7 @@
 #include "campaign/save_transaction.h"
 #include "campaign/saved_game.h"
 #include "gamedata/byte_strings.h"
+#include "screens/debrief_texts.h"
 #include "shell/app.h"
 
 namespace {
@@ -146,6 +147,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
             }
         }
         campaign.loadedSaveImage = image;
+        debriefCommanderName = commanderNameOfSave(image);
         clearSaveFailureLine(statusLine);
         cursors.systemMenuCursor = 0;
         log(u"Campaign loaded: " + platform::wideFromPath(found));

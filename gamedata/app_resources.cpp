@@ -109,6 +109,10 @@ void resetForLoad(App& app) {
     app.battle.pendingLaunch.reset();
     app.battle.missionSequence = MissionSequenceState{};
     app.battle.lance.clear();
+    app.cursors.recruitDialog = 0;
+    app.cursors.recruitCandidate = -1;
+    app.cursors.recruitAnswer = 0;
+    app.debriefCommanderName.clear();
     app.battle.resetOutcomeRecords();
     app.battle.context = BattleContext{};
     app.speaker.stopAll();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/debrief_texts.h"
 #include "shell/app.h"
 
 using qz::audio::MusicTrack;
@@ -130,6 +131,9 @@ void App::setScreen(ScreenId id, bool fanfare) {
             break;
         case ScreenId::BarMenu:
             c.recruitBoardPosition = 0;
+            break;
+        case ScreenId::MissionDebrief:
+            debriefCommanderName = commanderNameOfSave(gamBaseImage());
             break;
         case ScreenId::CrewMenu:
             c.crewMode = 0;

@@ -62,10 +62,40 @@ void placeHouseResultTexts(MainImageBuilder& builder) {
     }
 }
 
+// The debrief's chassis names: ten pointers, then the names they lead to.
+constexpr std::uint64_t kChassisNamePointers = 47984;
+constexpr std::uint64_t kChassisNamesOffset = 48004;
+
+void placeChassisNames(MainImageBuilder& builder) {
+    std::string pointers;
+    std::string names;
+    for (int type = 0; type < 10; ++type) {
+        const std::uint64_t pointer = kChassisNamesOffset + names.size() - 0x8D00;
+        pointers.push_back(static_cast<char>(pointer & 0xFF));
+        pointers.push_back(static_cast<char>(pointer >> 8));
+        names += "CHASSIS " + std::to_string(type);
+        names.push_back('\0');
+    }
+    builder.placeBytes("chassis name pointers", kChassisNamePointers, pointers);
+    builder.placeBytes("chassis names", kChassisNamesOffset, names);
+}
+
+// The ending's prologue: nine lines at its fixed place.
+void placeEndingPrologue(MainImageBuilder& builder) {
+    std::string text;
+    for (int line = 1; line <= 9; ++line)
+        text += (line > 1 ? "\r\n" : "") + std::string("PROLOGUE LINE ") + std::to_string(line) +
+                " OF THE LONG PEACE";
+    text.push_back('\0');
+    builder.placeBytes("ending prologue", 0xA737, text);
+}
+
 MainImageBuilder syntheticImageBuilder() {
     MainImageBuilder builder;
     builder.placeAllTables().placeCampaignTables().placeNewCampaignTables();
     placeHouseResultTexts(builder);
+    placeChassisNames(builder);
+    placeEndingPrologue(builder);
     return builder;
 }
 

@@ -166,6 +166,9 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     app->battle.lance.resize(2);
     app->battle.pendingLaunch.emplace();
     app->lastContractPayment = 5000;
+    app->cursors.recruitDialog = 1;
+    app->cursors.recruitCandidate = 3;
+    app->cursors.recruitAnswer = 1;
     remove("QZ_MAIN.EXE");
     app->loadGameResources();
     EXPECT_EQ(app->statusLine, failure("unable to open file"));
@@ -184,6 +187,9 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     EXPECT_TRUE(app->battle.lance.empty());
     EXPECT_FALSE(app->battle.pendingLaunch.has_value());
     EXPECT_EQ(app->lastContractPayment, 0u);
+    EXPECT_EQ(app->cursors.recruitDialog, 0u);
+    EXPECT_EQ(app->cursors.recruitCandidate, -1);
+    EXPECT_EQ(app->cursors.recruitAnswer, 0u);
     // Unlike a fresh record's, the lance slots of the reset standing are 0.
     EXPECT_EQ(app->campaign.contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
 }
