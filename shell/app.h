@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/music_player.h"
@@ -383,6 +384,12 @@ class App final : public platform::WindowEventSink {
     void drawBattleResult();
     bool handleBattleKey(std::uint32_t virtualKey);  // presentation/app_battle_keys.cpp
     void runDebugCommand();
+    void addCheatMech(ChassisType row, std::string_view commandName);
+    void cheatSetPilotSkill(std::uint8_t level);
+    void cheatSetReputation(std::uint8_t rating);
+    // The console's test battles (shell/debug_test_battles.cpp).
+    void launchBattleTest(std::string_view chassisId, std::int32_t kind, bool withOrders);
+    void launchFinalBattleTest();
     // The cockpit frame and its cached resources (presentation/app_cockpit_overlay.cpp).
     bool ensureCockpitBackdrop(const BattleRenderScene& scene);
     bool ensureCockpitLayers(const BattleRenderScene& scene);
