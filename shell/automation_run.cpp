@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/automation.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -86,6 +87,31 @@ bool App::runAutomationScript() {
                 event.y = block.y + block.height / 2;
                 windowProc(event);
                 ++run.next;  // a click ends the tick as a key does
+                return true;
+            }
+            case AutomationStepKind::Console: {
+                platform::WindowEvent event;
+                event.window = window;
+                auto press = [&](std::uint32_t virtualKey, std::uint32_t character) {
+                    event.type = platform::EventType::KeyDown;
+                    event.key = virtualKey;
+                    windowProc(event);
+                    event.type = platform::EventType::Char;
+                    event.key = character;
+                    windowProc(event);
+                };
+                const bool opened = !consoleOpen;
+                if (opened)
+                    press(platform::key::Oem3, '`');
+                for (const char c : step.name) {
+                    event.type = platform::EventType::Char;
+                    event.key = static_cast<unsigned char>(c);
+                    windowProc(event);
+                }
+                press(platform::key::Return, 0x0D);
+                if (opened && consoleOpen)
+                    press(platform::key::Oem3, '`');
+                ++run.next;
                 return true;
             }
             case AutomationStepKind::Quit:

@@ -91,12 +91,17 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
             step.kind = AutomationStepKind::Click;
             step.x = static_cast<std::int32_t>(*x);
             step.y = static_cast<std::int32_t>(*y);
+        } else if (verb == "console") {
+            if (argument.empty())
+                return fail("expected a line to type");
+            step.kind = AutomationStepKind::Console;
+            step.name = std::string(argument);
         } else if (verb == "quit") {
             if (!argument.empty())
                 return fail("quit takes nothing");
             step.kind = AutomationStepKind::Quit;
         } else {
-            return fail("unknown step (wait, capture, key, click, quit)");
+            return fail("unknown step (wait, capture, key, click, console, quit)");
         }
         steps.push_back(std::move(step));
     }

@@ -10,6 +10,9 @@
 //                 then its character when it has one (Space, Enter, digits, letters)
 //   click X Y     one left click through the window procedure at frame point (X, Y) (0..319,
 //                 0..199), placed in the middle of that frame pixel's block of the client area
+//   console LINE  opens the debug console when it is closed (its key, as the user presses it),
+//                 types LINE (each byte one character) and presses Enter; a console the step
+//                 opened is closed again, so that later key steps reach the screens
 //   quit          closes the main window, as the user would
 // Blanks around steps and their parts are allowed. A malformed script runs no step at all.
 #ifdef QZ_TEST_HOOKS
@@ -22,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Quit };
+enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Console, Quit };
 
 struct AutomationStep {
     AutomationStepKind kind = AutomationStepKind::Quit;
@@ -30,7 +33,7 @@ struct AutomationStep {
     std::uint32_t key = 0;    // Key: the virtual key
     std::int32_t x = 0;       // Click: the frame point
     std::int32_t y = 0;
-    std::string name;  // Capture
+    std::string name;  // Capture; Console: the line
 };
 
 // The steps, or nothing with `error` saying which step is malformed and why.

@@ -32,6 +32,10 @@ TEST(AutomationScript, StepsAsWritten) {
     EXPECT_EQ((*click)[0].kind, AutomationStepKind::Click);
     EXPECT_EQ((*click)[0].x, 319);
     EXPECT_EQ((*click)[0].y, 199);
+    const auto console = parseAutomationScript("console  Battle  Test ", error);
+    ASSERT_TRUE(console.has_value()) << error;
+    EXPECT_EQ((*console)[0].kind, AutomationStepKind::Console);
+    EXPECT_EQ((*console)[0].name, "Battle  Test");
 }
 
 TEST(AutomationScript, MalformedStepsRunNothing) {
@@ -49,6 +53,7 @@ TEST(AutomationScript, MalformedStepsRunNothing) {
         {"click 3", "frame point"},
         {"click 3 4 5", "frame point"},
         {"click -1 4", "frame point"},
+        {"console  ", "a line to type"},
         {"press 13", "unknown step"},
     };
     for (const auto& [script, message] : cases) {
@@ -148,6 +153,25 @@ TEST_F(ScriptedRun, AClickLandsOnItsFramePointAtEveryScale) {
             EXPECT_EQ(app->screen, screen) << step;
         }
     }
+}
+
+TEST_F(ScriptedRun, AConsoleLineIsTypedRunAndTheConsoleLeftAsItWas) {
+    openLog();
+    script("console MONEY;key 32");
+    EXPECT_TRUE(app->runAutomationScript());  // the line ends the tick
+    EXPECT_EQ(app->campaign.wealth, 10000000u);
+    EXPECT_TRUE(logHas(u"> money"));
+    EXPECT_FALSE(app->consoleOpen);
+    EXPECT_TRUE(app->consoleLine.empty());
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_EQ(app->screen, ScreenId::Title) << "the next key reaches the screen";
+
+    app->consoleOpen = true;  // an open console stays open
+    app->automation.next = 0;
+    script("console rep4");
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_EQ(app->campaign.reputationRating, 3u);
+    EXPECT_TRUE(app->consoleOpen);
 }
 
 TEST_F(ScriptedRun, ACaptureOfATooSmallWindowFailsAndCloses) {
