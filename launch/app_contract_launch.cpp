@@ -26,17 +26,7 @@ bool scenarioFileExists(const std::filesystem::path& path) {
 // The set-up of the record's scenario, or none when the file cannot give one.
 std::optional<OriginalBattleSetup> contractBattleSetup(BattleLaunchConfig& config) {
     try {
-        OriginalBattleSetup setup = buildOriginalBattleSetup(
-            config.scenarioPath, config.scenarioIndex,
-            catalogIdToMissionNumber(config.missionParameters.missionId), config.cellSize);
-        config.playerX = setup.playerStart.x;
-        config.playerY = setup.playerStart.y;
-        config.playerZ = setup.playerStart.z;
-        config.playerHeading = setup.playerStart.w;
-        config.placement = setup.placementRecord;
-        config.objective = setup.objective;
-        config.boundary = setup.boundary;
-        return setup;
+        return applyScenarioSetup(config);
     } catch (const std::exception&) {
         return std::nullopt;
     }

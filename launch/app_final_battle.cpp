@@ -81,16 +81,7 @@ BattleLaunchConfig App::buildFinalBattleLaunchConfig() {
         return config;
     }
     try {
-        const OriginalBattleSetup setup = buildOriginalBattleSetup(
-            config.scenarioPath, config.scenarioIndex,
-            catalogIdToMissionNumber(config.missionParameters.missionId), config.cellSize);
-        config.playerX = setup.playerStart.x;
-        config.playerY = setup.playerStart.y;
-        config.playerZ = setup.playerStart.z;
-        config.playerHeading = setup.playerStart.w;
-        config.placement = setup.placementRecord;
-        config.boundary = setup.boundary;
-        config.objective = setup.objective;
+        const OriginalBattleSetup setup = applyScenarioSetup(config);
         addFinalOpposition(config, setup, std::nullopt, kFinalOppositionName);
         fillOppositionEntryStates(config, 3);
         buildLaunchPlayerRoster(config);

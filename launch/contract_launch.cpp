@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/contract_acceptance.h"
+#include "campaign/mission_catalog.h"
 #include "campaign/opposing_lance.h"
 #include "campaign/skill_advance.h"
 #include "gamedata/byte_strings.h"
@@ -180,4 +181,18 @@ void fillOppositionEntryStates(BattleLaunchConfig& config, std::uint8_t gunnery)
         if (type)
             entry.ammunition = fresh.ammunition;
     }
+}
+
+OriginalBattleSetup applyScenarioSetup(BattleLaunchConfig& config) {
+    OriginalBattleSetup setup = buildOriginalBattleSetup(
+        config.scenarioPath, config.scenarioIndex,
+        catalogIdToMissionNumber(config.missionParameters.missionId), config.cellSize);
+    config.playerX = setup.playerStart.x;
+    config.playerY = setup.playerStart.y;
+    config.playerZ = setup.playerStart.z;
+    config.playerHeading = setup.playerStart.w;
+    config.placement = setup.placementRecord;
+    config.objective = setup.objective;
+    config.boundary = setup.boundary;
+    return setup;
 }

@@ -15,6 +15,7 @@
 #include "campaign/mech_record.h"
 #include "campaign/pilot_record.h"
 #include "launch/mission_records.h"
+#include "launch/original_battle_setup.h"
 
 inline constexpr const char* kContractKindTag = "campaign_contract";
 inline constexpr const char* kContractScenarioTag = "qz_main_ds0956_plus1_drosk_mod20_target_planet";
@@ -75,3 +76,7 @@ void fillLaunchPlayerRoster(qz::battle::BattleLaunchConfig& config, const std::v
 // Every opposing entry with the gunnery, a pristine entry state of its chassis (type 0 when the
 // identifier names none) and, for a known chassis, a fresh walker's ammunition.
 void fillOppositionEntryStates(qz::battle::BattleLaunchConfig& config, std::uint8_t gunnery);
+
+// The set-up of the record's scenario read from its file, with the player's start, the placement,
+// the objective and the boundary copied into the record; throws what the set-up's readers throw.
+OriginalBattleSetup applyScenarioSetup(qz::battle::BattleLaunchConfig& config);
