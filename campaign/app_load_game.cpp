@@ -147,7 +147,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
             }
         }
         campaign.loadedSaveImage = image;
-        debriefCommanderName = commanderNameOfSave(image);
+        battle.debriefCommanderName = commanderNameOfSave(image);
         clearSaveFailureLine(statusLine);
         cursors.systemMenuCursor = 0;
         log(u"Campaign loaded: " + platform::wideFromPath(found));

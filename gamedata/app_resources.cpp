@@ -112,7 +112,7 @@ void resetForLoad(App& app) {
     app.cursors.recruitDialog = 0;
     app.cursors.recruitCandidate = -1;
     app.cursors.recruitAnswer = 0;
-    app.debriefCommanderName.clear();
+    app.battle.debriefCommanderName.clear();
     app.battle.resetOutcomeRecords();
     app.battle.context = BattleContext{};
     app.speaker.stopAll();

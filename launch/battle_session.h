@@ -25,6 +25,7 @@
 #include "launch/mission_records.h"
 #include "launch/persistence_binding.h"
 #include "launch/post_result_receipt.h"
+#include "platform/wide_string.h"
 
 // The presentation's object (presentation/battle_gl_viewport.h); only its owner needs the type.
 struct BattleGlViewport;
@@ -69,6 +70,9 @@ struct BattleSessionRecords {
     std::vector<LanceEntry> lance;  // at most four
     MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
+    // The commander's name on the debrief, read from the base image on entering it and after a
+    // load, not at every frame.
+    WideString debriefCommanderName;
     PostResultReceipt receipt;  // the last hand-over's
 };
 

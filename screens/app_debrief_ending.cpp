@@ -72,7 +72,8 @@ void App::drawMissionDebrief() {
         if (!pilot.engaged)
             continue;
         const std::int32_t y = 20 + 8 * i;
-        large(160, y, i == 0 && !debriefCommanderName.empty() ? debriefCommanderName : pilot.name);
+        large(160, y,
+              i == 0 && !battle.debriefCommanderName.empty() ? battle.debriefCommanderName : pilot.name);
         large(248, y, pilotKilled(battle.lance, i) ? u"KILLED" : u"OK");
     }
 

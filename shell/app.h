@@ -276,8 +276,6 @@ class App final : public platform::WindowEventSink {
     StoryActionId followUpAction = 0;
     std::uint8_t unpaidCrewNotice = 0;  // 0 none, 1 not paid this month, 2 second month in a row
     std::vector<WideString> debriefLines;
-    // Read from the base save image on entering the debrief and after a load, not at every frame.
-    WideString debriefCommanderName;
     WideString statusLine;
     ScreenId screen = ScreenId::PelmoraSplash;
     std::uint32_t screenEnteredAt = 0;

@@ -133,7 +133,7 @@ void App::setScreen(ScreenId id, bool fanfare) {
             c.recruitBoardPosition = 0;
             break;
         case ScreenId::MissionDebrief:
-            debriefCommanderName = commanderNameOfSave(gamBaseImage());
+            battle.debriefCommanderName = commanderNameOfSave(gamBaseImage());
             break;
         case ScreenId::CrewMenu:
             c.crewMode = 0;
