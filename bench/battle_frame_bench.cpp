@@ -41,20 +41,8 @@ struct SyntheticBattle {
         testsupport::writeSyntheticFolder(folder / "Original");
         const testsupport::BattleTerrainFiles terrain =
             testsupport::writeBattleTerrain(folder / "launch", kScenario);
-        qz::battle::BattleLaunchConfig config;
-        testsupport::addBattleTerrain(config, terrain, kScenario);
-        testsupport::enableCompleteRules(config);
-        config.behaviourMode = qz::battle::kBehaviourReplacement;
-        config.tickSeconds = 0.05;
-        config.playerChassisId = "dravelin";
-        const char* allies[] = {"talvek", "ostrevan", "kestrin"};
-        for (int i = 0; i < 3; ++i)
-            config.alliedRoster.push_back(
-                testsupport::rosterEntry(allies[i], 0, 42000.0 + 600.0 * i, 22000.0));
-        const char* opposition[] = {"castovane", "skellion", "mordakel", "tessarin"};
-        for (int i = 0; i < 4; ++i)
-            config.opposingRoster.push_back(
-                testsupport::rosterEntry(opposition[i], 1, 42000.0 + 600.0 * i, 26000.0));
+        const qz::battle::BattleLaunchConfig config =
+            testsupport::eightWalkerLaunch(terrain, kScenario, 42000.0, 26000.0);
         qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
         for (int t = 0; t <= kBattleTicks; ++t) {
             if (t > 0)

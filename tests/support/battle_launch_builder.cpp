@@ -89,6 +89,24 @@ void enableCompleteRules(qz::battle::BattleLaunchConfig& config) {
     config.collisionReady = 1;
 }
 
+qz::battle::BattleLaunchConfig eightWalkerLaunch(const BattleTerrainFiles& terrain,
+                                                 std::uint64_t scenarioIndex, double opposingX,
+                                                 double opposingZ) {
+    qz::battle::BattleLaunchConfig config;
+    addBattleTerrain(config, terrain, scenarioIndex);
+    enableCompleteRules(config);
+    config.behaviourMode = qz::battle::kBehaviourReplacement;
+    config.tickSeconds = 0.05;
+    config.playerChassisId = "dravelin";
+    const char* allies[] = {"talvek", "ostrevan", "kestrin"};
+    for (int i = 0; i < 3; ++i)
+        config.alliedRoster.push_back(rosterEntry(allies[i], 0, 42000.0 + 600.0 * i, 22000.0));
+    const char* opposition[] = {"castovane", "skellion", "mordakel", "tessarin"};
+    for (int i = 0; i < 4; ++i)
+        config.opposingRoster.push_back(rosterEntry(opposition[i], 1, opposingX + 600.0 * i, opposingZ));
+    return config;
+}
+
 qz::battle::VorraskHitProfile boxHitProfile(const std::string& chassisId) {
     static const mech3d::ModelTable table = chassisModelTable("BOXPCK");
     return mech3d::buildBattleModelProfileFromTable(chassisId, table);

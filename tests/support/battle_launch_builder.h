@@ -43,6 +43,13 @@ qz::battle::LaunchRosterEntry rosterEntry(const std::string& chassisId, std::uin
 // Every combat rule switch on, with the collision tuning.
 void enableCompleteRules(qz::battle::BattleLaunchConfig& config);
 
+// Eight walkers of every chassis on the synthetic terrain of the scenario under the complete
+// replacement rules at 0.05 s a tick: the player and three allies in a row at z 22000 from x 42000,
+// the four opponents in a row from the given point.
+qz::battle::BattleLaunchConfig eightWalkerLaunch(const BattleTerrainFiles& terrain,
+                                                 std::uint64_t scenarioIndex, double opposingX,
+                                                 double opposingZ);
+
 // The hit profile of a chassis built from the synthetic six-box walker model
 // (tests/support/chassis_model_fixture.h): arms at x -180..-120 (right) and 120..180 (left), legs
 // below y 160, the torso x -100..100, y 160..280, the cockpit (head) above it up to y 340.
