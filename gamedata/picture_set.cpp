@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-std::uint8_t PicsImage::nibbleAt(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || stride <= 0)
-        return 0;
-    const std::uint64_t at = static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(stride) +
-                             static_cast<std::uint64_t>(x) / 2;
-    if (at >= pixels.size())
-        return 0;
-    const std::uint8_t byte = pixels[static_cast<std::size_t>(at)];
-    return static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 0x0F);
-}
-
 PictureSet egaPictureSet() {
     PictureSet set;
     set.palette.assign(egaPalette.begin(), egaPalette.end());

@@ -21,8 +21,18 @@ struct PicsImage {
     std::int32_t stride = 0;           // bytes per row, (width + 1) / 2
     std::vector<std::uint8_t> pixels;  // height x stride bytes, row after row
 
-    // The nibble at a column and row; 0 outside the picture.
-    std::uint8_t nibbleAt(std::int32_t x, std::int32_t y) const;
+    // The nibble at a column and row; 0 outside the picture. Inline: the loader's searches call it
+    // for every pixel.
+    std::uint8_t nibbleAt(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height || stride <= 0)
+            return 0;
+        const std::uint64_t at = static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(stride) +
+                                 static_cast<std::uint64_t>(x) / 2;
+        if (at >= pixels.size())
+            return 0;
+        const std::uint8_t byte = pixels[static_cast<std::size_t>(at)];
+        return static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    }
 
     friend bool operator==(const PicsImage&, const PicsImage&) = default;
 };

@@ -1,5 +1,6 @@
 #include "gamedata/raw_pictures.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "gamedata/game_file_bytes.h"
@@ -67,12 +68,12 @@ PictureSet rawPicsPixelsFrom(ByteSpan decoded, std::uint32_t offset, std::int32_
     if (decoded.size() < base + pixelBytes + 1)
         throw std::runtime_error("raw PICS pixels are out of range");
 
-    const std::uint64_t parity = phase & 1u;
-    std::uint64_t source = parity;
-    auto sourceNibble = [&](std::uint64_t e) {
-        const std::uint8_t byte = decoded[static_cast<std::size_t>(base + e / 2)];
-        return static_cast<std::uint8_t>(e % 2 == 0 ? byte >> 4 : byte & 0x0F);
-    };
+    // Every row starts at the same nibble of its own stride of source bytes (an odd width skips the
+    // nibble that would pair up its last one), so rows are copied byte-wise: straight on an even
+    // phase, shifted by a nibble on an odd one. A last odd column keeps its low nibble 0.
+    const bool shifted = (phase & 1u) != 0;
+    const auto rowBytes = static_cast<std::size_t>(stride);
+    const std::uint8_t lastMask = width % 2 != 0 ? 0xF0 : 0xFF;
 
     PicsImage picture;
     picture.index = index;
@@ -80,16 +81,17 @@ PictureSet rawPicsPixelsFrom(ByteSpan decoded, std::uint32_t offset, std::int32_
     picture.height = height;
     picture.stride = stride;
     picture.pixels.assign(static_cast<std::size_t>(pixelBytes), 0);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint8_t nibble = sourceNibble(source++);
-            std::uint8_t& target =
-                picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                               static_cast<std::size_t>(x / 2)];
-            target = static_cast<std::uint8_t>(x % 2 == 0 ? target | nibble << 4 : target | nibble);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        const std::uint8_t* source = decoded.data() + static_cast<std::size_t>(base) + y * rowBytes;
+        std::uint8_t* target = picture.pixels.data() + y * rowBytes;
+        if (shifted) {
+            // Reaches one byte past the row: the size check above leaves room for it.
+            for (std::size_t b = 0; b < rowBytes; ++b)
+                target[b] = static_cast<std::uint8_t>(source[b] << 4 | source[b + 1] >> 4);
+        } else {
+            std::copy(source, source + rowBytes, target);
         }
-        if (width % 2 != 0 && source % 2 != parity)
-            ++source;
+        target[rowBytes - 1] &= lastMask;
     }
     return singlePictureSet(decoded.size(), std::move(picture));
 }

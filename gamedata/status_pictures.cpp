@@ -40,13 +40,29 @@ StatusImageRegistration findBestMaskOffset(const PicsImage& mask, const PicsImag
     if (points.empty() || target.width < mask.width || target.height < mask.height)
         return {};
 
+    // The search reads every target pixel once for each mask pixel: the target's raw 15s are
+    // unpacked once to a byte each, and the mask pixels become offsets into that grid.
+    const auto width = static_cast<std::size_t>(target.width);
+    std::vector<std::uint8_t> fifteens(width * static_cast<std::size_t>(target.height));
+    for (std::int32_t y = 0; y < target.height; ++y) {
+        for (std::int32_t x = 0; x < target.width; ++x)
+            fifteens[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] =
+                target.nibbleAt(x, y) == 15 ? 1 : 0;
+    }
+    std::vector<std::size_t> offsets;
+    offsets.reserve(points.size());
+    for (const MaskPoint& point : points)
+        offsets.push_back(static_cast<std::size_t>(point.y) * width + static_cast<std::size_t>(point.x));
+
     StatusImageRegistration best;
     bool any = false;
     for (std::int32_t dy = 0; dy <= target.height - mask.height; ++dy) {
         for (std::int32_t dx = 0; dx <= target.width - mask.width; ++dx) {
+            const std::uint8_t* placed =
+                fifteens.data() + static_cast<std::size_t>(dy) * width + static_cast<std::size_t>(dx);
             std::uint64_t count = 0;
-            for (const MaskPoint& point : points)
-                count += target.nibbleAt(dx + point.x, dy + point.y) == 15 ? 1 : 0;
+            for (const std::size_t offset : offsets)
+                count += placed[offset];
             // The first placement with the highest count wins; ties keep the earlier one.
             if (!any || count > best.matched) {
                 best.x = dx;
@@ -55,6 +71,9 @@ StatusImageRegistration findBestMaskOffset(const PicsImage& mask, const PicsImag
                 any = true;
             }
         }
+        // No later placement can beat one that matched every mask pixel.
+        if (best.matched == points.size())
+            break;
     }
     best.exact = best.matched == points.size();
     return best;
