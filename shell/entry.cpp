@@ -15,11 +15,12 @@
 namespace {
 
 bool qualifiesAsRoot(const std::filesystem::path& candidate) {
+    // Nothing inside what is not a folder can be a regular file.
+    if (platform::fileStatus(candidate).kind != platform::FileKind::Directory)
+        return false;
     // The "Original" test is an ordinary, case-sensitive path comparison.
-    if (candidate.filename() == "Original" &&
-        platform::fileStatus(candidate).kind == platform::FileKind::Directory) {
+    if (candidate.filename() == "Original")
         return true;
-    }
     std::vector<std::string_view> names;
     for (const ExpectedFile& row : expectedOriginalFiles())
         names.emplace_back(row.name);

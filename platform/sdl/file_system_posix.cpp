@@ -94,8 +94,11 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(it->path().filename().native());
     if (ec) {
+        // No folder there: findFile would try each name and give it back unchanged.
+        const bool noFolder = ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
         for (const std::string_view name : names)
-            found.push_back(findFile(folder, name));
+            found.push_back(noFolder ? folder / std::filesystem::path(std::string(name))
+                                     : findFile(folder, name));
         return found;
     }
     // In byte order, so that the first entry matching ignoring case is the one findFile takes.

@@ -46,7 +46,7 @@ TEST(FileSystem, FindFileIgnoresLetterCaseLikeWindows) {
 #endif
 }
 
-// One listing for many names gives what findFile gives for each, in a folder and in none.
+// One listing for many names gives what findFile gives for each, in a folder, in none and in a file.
 TEST(FileSystem, FindFilesAgreesWithFindFileNameByName) {
     testsupport::TempFolder folder;
     testsupport::writeFile(folder / "exact.bin", "e");
@@ -60,7 +60,7 @@ TEST(FileSystem, FindFilesAgreesWithFindFileNameByName) {
     const std::vector<std::string_view> names = {"exact.bin",     "EXACT.BIN",    "absent.bin",
                                                  "QZ_MAIN.EXE",   "qz_main.exe",  "sub/inner.bin",
                                                  "SUB/INNER.BIN", "dangling.bin", "DANGLING.BIN"};
-    for (const std::filesystem::path& root : {folder.path(), folder / "missing"}) {
+    for (const std::filesystem::path& root : {folder.path(), folder / "missing", folder / "exact.bin"}) {
         const std::vector<std::filesystem::path> found = platform::findFiles(root, names);
         ASSERT_EQ(found.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
