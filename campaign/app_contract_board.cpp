@@ -75,24 +75,24 @@ void App::applyContractOutcome(std::int32_t result) {
     debriefLines.clear();
     campaign.contractProgress.outcome[0] = 0;
     campaign.contractProgress.pending = 0;
-    lastSalvagePayment = 0;
+    battle.debriefSalvage = 0;
     if (result == 2) {
         // The commander's death: no pay, statistics, skills or time.
         for (LanceEntry& entry : battle.lance)
             entry.destroyed = entry.crewSlot == 0;
         battle.debriefKind = DebriefKind::CommanderDied;
-        lastContractPayment = 0;
+        battle.debriefPayment = 0;
     } else if (result == 1) {
         battle.debriefKind = DebriefKind::DefeatOrWithdraw;
-        lastContractPayment = 0;
+        battle.debriefPayment = 0;
         recordEmployerStatistics(1);
         advancePilotSkills();
         advanceCalendar(contractDurationOf(campaign.activeContract));
     } else {
         battle.debriefKind = DebriefKind::Victory;
-        lastContractPayment =
+        battle.debriefPayment =
             wonContractPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay));
-        campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
+        campaign.wealth = creditWealth(campaign.wealth, battle.debriefPayment);
         recordEmployerStatistics(0);
         campaign.reputationCounter =
             reputationAfterVictory(campaign.reputationCounter, campaign.activeContract.heavyCount,
@@ -118,14 +118,14 @@ void App::applyContractOutcome(std::int32_t result) {
 void App::completeContractWithoutBattle() {
     campaign.contractProgress = ContractProgress{};
     battle.debriefKind = DebriefKind::Victory;
-    lastSalvagePayment = 0;
+    battle.debriefSalvage = 0;
     const std::uint16_t roll = campaignRng.next(100);
     const std::uint16_t percent =
         rollEmployerPayment(salvageTables, campaign.activeContract.employerHouse, roll, false);
-    lastContractPayment =
+    battle.debriefPayment =
         garrisonPayment(owedThousands(campaign.contractBalance, campaign.activeContract.pay), percent);
     debriefLines.assign(std::begin(kGarrisonDebriefLines), std::end(kGarrisonDebriefLines));
-    campaign.wealth = creditWealth(campaign.wealth, lastContractPayment);
+    campaign.wealth = creditWealth(campaign.wealth, battle.debriefPayment);
     advancePilotSkills();
     advanceCalendar(contractDurationOf(campaign.activeContract));
     if (campaign.activeContract.offerIndex != ~std::uint64_t{0})

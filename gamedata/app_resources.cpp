@@ -99,8 +99,8 @@ void resetForLoad(App& app) {
     app.endingPage = 0;
     app.cursors.searchActive = false;
     app.cursors.searchText.clear();
-    app.lastContractPayment = 0;
-    app.lastSalvagePayment = 0;
+    app.battle.debriefPayment = 0;
+    app.battle.debriefSalvage = 0;
 
     // The launch records go with the contract they were made for.
     app.battle.pending = false;

@@ -1,9 +1,6 @@
 #include "shell/app.h"
 
-// The battle driver arrives with the battle launch; until then no battle starts.
-void App::startBattleRuntime() {
-    battle.pending = false;
-}
+// The battle driver arrives with the battle launch.
 void App::runBattleTicks(std::uint32_t) {}
 
 // An order from the command map runs exactly one tick at the next timer message, even while the map

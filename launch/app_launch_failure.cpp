@@ -32,7 +32,11 @@ struct LaunchRoadCheckpoint {
     std::vector<LanceEntry> lance;
     MissionSequenceState missionSequence;
     DebriefKind debriefKind = DebriefKind::Victory;
+    std::uint64_t debriefSalvage = 0;
+    std::uint64_t debriefPayment = 0;
     PostResultReceipt receipt;
+    std::vector<WideString> debriefLines;
+    bool debriefQuitSelected = false;
 };
 
 LaunchRoadCheckpoint takeCheckpoint(const App& app) {
@@ -55,7 +59,11 @@ LaunchRoadCheckpoint takeCheckpoint(const App& app) {
                                 b.lance,
                                 b.missionSequence,
                                 b.debriefKind,
-                                b.receipt};
+                                b.debriefSalvage,
+                                b.debriefPayment,
+                                b.receipt,
+                                app.debriefLines,
+                                app.cursors.debriefQuitSelected};
 }
 
 void restoreCheckpoint(App& app, LaunchRoadCheckpoint&& saved) {
@@ -78,7 +86,11 @@ void restoreCheckpoint(App& app, LaunchRoadCheckpoint&& saved) {
     b.lance = std::move(saved.lance);
     b.missionSequence = std::move(saved.missionSequence);
     b.debriefKind = saved.debriefKind;
+    b.debriefSalvage = saved.debriefSalvage;
+    b.debriefPayment = saved.debriefPayment;
     b.receipt = std::move(saved.receipt);
+    app.debriefLines = std::move(saved.debriefLines);
+    app.cursors.debriefQuitSelected = saved.debriefQuitSelected;
     b.context = BattleContext{};
 }
 
@@ -112,23 +124,30 @@ void App::recordBattleLaunchFailure(const std::string& reason, BattleSourceKind 
         battle.finalPending = false;
 }
 
-bool App::runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix,
-                            bool showBattleScreen, std::optional<BattleSourceKind> source) {
+std::optional<std::string> App::runUndoableLaunchStep(const std::function<void()>& step) {
     LaunchRoadCheckpoint saved = takeCheckpoint(*this);
     try {
         step();
-        return true;
+        return std::nullopt;
     } catch (const std::exception& error) {
-        const std::string message = error.what();
+        std::string message = error.what();
         restoreCheckpoint(*this, std::move(saved));
         speaker.stopAll();
-        battle.resetOutcomeRecords();
-        recordBattleLaunchFailure(launchExceptionReason(message), source.value_or(battleLaunchSource()));
-        log(WideString(logPrefix) + widenBytes(message));
-        if (showBattleScreen && screen != ScreenId::MissionBattleStub) {
-            cursors.stubCursor = 0;
-            setScreen(ScreenId::MissionBattleStub, true);
-        }
-        return false;
+        return message;
     }
+}
+
+bool App::runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix,
+                            bool showBattleScreen, std::optional<BattleSourceKind> source) {
+    const std::optional<std::string> failure = runUndoableLaunchStep(step);
+    if (!failure)
+        return true;
+    battle.resetOutcomeRecords();
+    recordBattleLaunchFailure(launchExceptionReason(*failure), source.value_or(battleLaunchSource()));
+    log(WideString(logPrefix) + widenBytes(*failure));
+    if (showBattleScreen && screen != ScreenId::MissionBattleStub) {
+        cursors.stubCursor = 0;
+        setScreen(ScreenId::MissionBattleStub, true);
+    }
+    return false;
 }

@@ -37,11 +37,7 @@ std::int32_t addWrappedStanding(std::int32_t count) {
 }  // namespace
 
 std::vector<LanceEntry> App::buildLanceRoster() const {
-    // Without the chassis bytes of the main image the recomputed condition reads 0.
-    const std::array<std::uint8_t, 30> chassisBytes = mainImage.size() > kChassisOriginalBytesThird + 9
-                                                          ? chassisOriginalBytes(mainImage)
-                                                          : std::array<std::uint8_t, 30>{};
-    return ::buildLanceRoster(campaign.mechs, campaign.pilots, chassisBytes);
+    return ::buildLanceRoster(campaign.mechs, campaign.pilots, lanceChassisBytes(mainImage));
 }
 
 std::int32_t App::findMechOfCrewSlot(std::int32_t crewSlot) const {

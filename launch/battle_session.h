@@ -69,7 +69,10 @@ struct BattleSessionRecords {
     qz::battle::CampaignLaunchSettings launchSettings;
     std::vector<LanceEntry> lance;  // at most four
     MissionSequenceState missionSequence;
+    // What the debrief shows of the last mission: its kind, the salvage and the payment it brought.
     DebriefKind debriefKind = DebriefKind::Victory;
+    std::uint64_t debriefSalvage = 0;
+    std::uint64_t debriefPayment = 0;
     // The commander's name on the debrief, read from the base image on entering it and after a
     // load, not at every frame.
     WideString debriefCommanderName;

@@ -6,6 +6,11 @@
 #include "campaign/gam_mech_record.h"
 #include "campaign/mech_lab_rules.h"
 
+std::array<std::uint8_t, 30> lanceChassisBytes(ByteSpan mainImage) {
+    return mainImage.size() > kChassisOriginalBytesThird + 9 ? chassisOriginalBytes(mainImage)
+                                                             : std::array<std::uint8_t, 30>{};
+}
+
 std::vector<LanceEntry> buildLanceRoster(const std::vector<MechRecord>& mechs,
                                          const std::array<PilotRecord, kCrewSlotCount>& pilots,
                                          const std::array<std::uint8_t, 30>& chassisBytes) {

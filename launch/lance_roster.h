@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/mech_record.h"
+#include "gamedata/main_image.h"
 #include "campaign/pilot_record.h"
 #include "launch/mission_records.h"
 
@@ -14,6 +15,10 @@
 // battle identifier (the two sold only on the market) is left out. Each entry carries the pilot's
 // and the walker's names, the stored condition and the condition recomputed from the walker's save
 // record with the main image's chassis bytes.
+// The main image's chassis bytes the conditions are computed with; all 0 (every condition 0) when
+// the image is too short to hold them.
+std::array<std::uint8_t, 30> lanceChassisBytes(ByteSpan mainImage);
+
 std::vector<LanceEntry> buildLanceRoster(const std::vector<MechRecord>& mechs,
                                          const std::array<PilotRecord, kCrewSlotCount>& pilots,
                                          const std::array<std::uint8_t, 30>& chassisBytes);

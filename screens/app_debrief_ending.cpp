@@ -95,9 +95,9 @@ void App::drawMissionDebrief() {
     }
 
     large(160, 110, u"SALVAGE:");
-    large(232, 110, formatGroupedNumber(lastSalvagePayment));
+    large(232, 110, formatGroupedNumber(battle.debriefSalvage));
     large(160, 120, u"PAYMENT:");
-    large(232, 120, formatGroupedNumber(lastContractPayment));
+    large(232, 120, formatGroupedNumber(battle.debriefPayment));
 
     fillRectColorIndex(frame, ui, 8, 146, 302, 48, 7);
     drawFramePanelA(frame, ui, picsGPictures, 2, 141, 314, 57);

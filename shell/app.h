@@ -142,6 +142,7 @@ class App final : public platform::WindowEventSink {
     void handleRepairStatusClick(std::int32_t x, std::int32_t y);
     void handleDebriefClick(std::int32_t x, std::int32_t y);
     bool battleIsLive() const;  // launch/app_battle_driver.cpp
+    // The launch slot's battle started, or its failure recorded (launch/app_battle_start.cpp).
     void startBattleRuntime();
     // The launch's side of a mission start and of the final story battle (launch/app_mission_start.cpp,
     // app_final_battle.cpp, app_outcome_area.cpp).
@@ -163,6 +164,11 @@ class App final : public platform::WindowEventSink {
     void completeTravel();
     bool runArrivalEncounters();
     bool tryMainMenuStoryPrompt();
+    // A finished battle stage: the next stage relaunched in place, or the battle closed into its
+    // outcome, binding, plan and debrief (launch/app_battle_finalise.cpp); the driver calls it.
+    void finalizeCampaignBattleRuntimeOutcome();
+    // The closed battle's plan committed, the battle's records cleared and the campaign resumed, or
+    // the failure on the status line with nothing reset (launch/app_battle_commit.cpp).
     void transferBattleStateToCampaign();
     // The finished battle's plan applied to the campaign as one transaction, proved by a save round
     // trip and rolled back whole on any failure (launch/app_consequence_commit.cpp).
@@ -178,6 +184,9 @@ class App final : public platform::WindowEventSink {
     // A step may name the source its failure is charged to; without one it is the current one.
     bool runLaunchRoadStep(const std::function<void()>& step, WideStringView logPrefix, bool showBattleScreen,
                            std::optional<BattleSourceKind> source = std::nullopt);
+    // The first half of it: the step undone on a standard exception (the running battle dropped, the
+    // speaker stopped), whose message is returned; nothing is recorded.
+    std::optional<std::string> runUndoableLaunchStep(const std::function<void()>& step);
     CampaignFingerprint campaignFingerprint() const;  // launch/app_campaign_fingerprint.cpp
     void clearRepairAvailability();
     void requireMarket();
@@ -297,10 +306,8 @@ class App final : public platform::WindowEventSink {
     // Saves: the restore list and the typed save name.
     SaveList saveList{};
     std::string saveNameInput;  // at most 8 characters
-    // The visit the contract registry counts under, and what the last contract paid (S-QUELT).
+    // The visit the contract registry counts under.
     std::int32_t visitKey = 0;
-    std::uint64_t lastContractPayment = 0;
-    std::uint64_t lastSalvagePayment = 0;
 
     // Frame rendering and the opening and message screens (screens/app_*.cpp).
     void drawMissingDataPage();

@@ -35,8 +35,8 @@ class DebriefTest : public LoadedApp {
             {1, 1, u"ODA", u"STORED B", 0, -12, true},
             {2, 9, u"BRENNIK", u"GONE WALKER", 0, 40, false},  // its walker was sold
         };
-        app->lastSalvagePayment = 12345;
-        app->lastContractPayment = 250000;
+        app->battle.debriefSalvage = 12345;
+        app->battle.debriefPayment = 250000;
         app->campaign.activeContract.employerHouse = 2;
         // The synthetic pictures lie under the texts; the golden frames show them.
         app->debriefPictures = PictureSet{};

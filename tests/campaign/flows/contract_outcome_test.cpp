@@ -74,7 +74,7 @@ TEST_F(ContractEndTest, AWonContractPaysTheBalanceAndRaisesTheReputation) {
     const CampaignDate after = dateAfterContract();
 
     app->applyContractOutcome(0);
-    EXPECT_EQ(app->lastContractPayment, 360000u);
+    EXPECT_EQ(app->battle.debriefPayment, 360000u);
     EXPECT_EQ(app->campaign.wealth, 361000u);
     EXPECT_EQ(app->campaign.reputationCounter, 31);
     EXPECT_EQ(app->campaign.reputationRating, 3);
@@ -98,7 +98,7 @@ TEST_F(ContractEndTest, AWonContractPaysTheBalanceAndRaisesTheReputation) {
     accept(app->campaign.activeContract);
     app->campaign.wealth = 9999990000ull;
     app->applyContractOutcome(0);
-    EXPECT_EQ(app->lastContractPayment, 450000u);
+    EXPECT_EQ(app->battle.debriefPayment, 450000u);
     EXPECT_EQ(app->campaign.wealth, kContractWealthCap);
 }
 
@@ -107,7 +107,7 @@ TEST_F(ContractEndTest, ALostContractCountsAgainstBothHousesAndPaysNothing) {
     const CampaignDate after = dateAfterContract();
     app->applyContractOutcome(1);
     EXPECT_EQ(app->campaign.wealth, 5000u);
-    EXPECT_EQ(app->lastContractPayment, 0u);
+    EXPECT_EQ(app->battle.debriefPayment, 0u);
     EXPECT_EQ(app->campaign.houseStanding.negative[3], 3);
     EXPECT_EQ(app->campaign.houseStanding.negative[1], 2);
     EXPECT_EQ(app->campaign.houseStanding.positive[1], 1);
@@ -159,9 +159,9 @@ TEST_F(ContractEndTest, AGarrisonTourPaysTheEmployersShareAtOnce) {
     const CampaignDate after = dateAfterContract();
 
     app->completeContractWithoutBattle();
-    EXPECT_EQ(app->lastContractPayment, 333u * percent / 100 * 1000);
-    EXPECT_EQ(app->campaign.wealth, 1000 + app->lastContractPayment);
-    EXPECT_EQ(app->lastSalvagePayment, 0u);
+    EXPECT_EQ(app->battle.debriefPayment, 333u * percent / 100 * 1000);
+    EXPECT_EQ(app->campaign.wealth, 1000 + app->battle.debriefPayment);
+    EXPECT_EQ(app->battle.debriefSalvage, 0u);
     EXPECT_EQ(app->debriefLines, (std::vector<WideString>{u"THE CONTRACT AMOUNTED TO AN",
                                                           u"UNEVENTFUL TOUR OF GARRISON DUTY."}));
     EXPECT_EQ(app->campaign.houseStanding.positive[1], 3);

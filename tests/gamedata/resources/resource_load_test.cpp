@@ -165,7 +165,7 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     app->campaign.reputationCounter = 9;
     app->battle.lance.resize(2);
     app->battle.pendingLaunch.emplace();
-    app->lastContractPayment = 5000;
+    app->battle.debriefPayment = 5000;
     app->cursors.recruitDialog = 1;
     app->cursors.recruitCandidate = 3;
     app->cursors.recruitAnswer = 1;
@@ -186,7 +186,7 @@ TEST_F(ResourceLoad, TheLoadStartsFromACleanCampaign) {
     EXPECT_EQ(app->campaign.reputationCounter, 0);
     EXPECT_TRUE(app->battle.lance.empty());
     EXPECT_FALSE(app->battle.pendingLaunch.has_value());
-    EXPECT_EQ(app->lastContractPayment, 0u);
+    EXPECT_EQ(app->battle.debriefPayment, 0u);
     EXPECT_EQ(app->cursors.recruitDialog, 0u);
     EXPECT_EQ(app->cursors.recruitCandidate, -1);
     EXPECT_EQ(app->cursors.recruitAnswer, 0u);

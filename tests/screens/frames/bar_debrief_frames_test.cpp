@@ -63,8 +63,8 @@ TEST_F(BarDebriefFrames, CrewScreen) {
 
 TEST_F(BarDebriefFrames, Debrief) {
     app->battle.lance = {{0, 0, u"CMDR", u"", 0, 76, false}, {1, 1, u"ODA", u"", 0, 1234, true}};
-    app->lastSalvagePayment = 4500;
-    app->lastContractPayment = 250000;
+    app->battle.debriefSalvage = 4500;
+    app->battle.debriefPayment = 250000;
     app->campaign.activeContract.employerHouse = 1;
     app->battle.debriefKind = DebriefKind::Victory;
     app->setScreen(ScreenId::MissionDebrief, true);
