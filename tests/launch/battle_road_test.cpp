@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "campaign/mission_catalog.h"
 #include "gamedata/byte_strings.h"
 #include "launch/launch_failure.h"
+#include "platform/keys.h"
 #include "tests/campaign/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
@@ -20,6 +22,33 @@
 namespace {
 
 using qz::battle::BattleOutcome;
+
+// The campaign seed switch of scripted runs, set for one test.
+class ScopedCampaignSeed {
+  public:
+    explicit ScopedCampaignSeed(const char* value) { set(value); }
+    ~ScopedCampaignSeed() { set(nullptr); }
+    ScopedCampaignSeed(const ScopedCampaignSeed&) = delete;
+    ScopedCampaignSeed& operator=(const ScopedCampaignSeed&) = delete;
+
+  private:
+    static void set(const char* value) {
+#ifdef _WIN32
+        _putenv_s("QZ_AUTOMATION_CAMPAIGN_SEED", value ? value : "");
+#else
+        if (value)
+            setenv("QZ_AUTOMATION_CAMPAIGN_SEED", value, 1);
+        else
+            unsetenv("QZ_AUTOMATION_CAMPAIGN_SEED");
+#endif
+    }
+};
+
+// The generator as the campaign seeds it from a tick count.
+CampaignRng seededRng(std::uint64_t ticks) {
+    return CampaignRng{static_cast<std::uint16_t>((ticks >> 16) ^ 0x0615u),
+                       static_cast<std::uint16_t>((ticks & 0xFFFFu) ^ 0x1988u)};
+}
 
 // A campaign on the synthetic folder with a deathmatch contract accepted and its mission started:
 // the launch slot holds the contract's record and the travel animation runs.
@@ -37,11 +66,13 @@ class BattleRoadTest : public CampaignAppTest {
         app->startContractMission();
     }
 
-    void acceptDeathmatch() {
+    // A deathmatch, or with `sequenced` the first mission of the old rules' three-stage sequences.
+    void acceptDeathmatch(bool sequenced = false) {
         ContractOffer offer = app->campaign.contractOffers.at(0);
         for (std::uint64_t id = 0; id < 34; ++id) {
             const std::optional<MissionCatalogEntry> row = missionCatalogEntry(id, app->contractTitles);
-            if (row && row->kind == kMissionDeathmatch && !row->title.empty()) {
+            if (row && !row->title.empty() &&
+                (sequenced ? row->extended != 0 : row->kind == kMissionDeathmatch)) {
                 offer.title = widenBytes(row->title);
                 break;
             }
@@ -50,8 +81,9 @@ class BattleRoadTest : public CampaignAppTest {
         offer.employerHouse = 1;
         offer.targetHouse = 3;
         offer.targetIsHouse = true;
-        offer.heavyCount = 1;
-        offer.mediumCount = 1;
+        // Later stages meet fewer walkers of each class: a sequence starts with more.
+        offer.heavyCount = sequenced ? 3 : 1;
+        offer.mediumCount = sequenced ? 3 : 1;
         offer.lightCount = 0;
         offer.pay = 250;
         offer.advance = 30;
@@ -81,6 +113,14 @@ class BattleRoadTest : public CampaignAppTest {
         app->startBattleRuntime();
         app->setScreen(ScreenId::MissionBattleStub, true);
         ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+    }
+
+    // A fresh contract accepted, its mission started and its battle running on the battle screen.
+    void nextBattle(bool sequenced = false) {
+        app->campaign.contractAccepted = false;
+        acceptDeathmatch(sequenced);
+        app->startContractMission();
+        startBattle();
     }
 
     std::filesystem::path worldFileOfTheLaunch() const {
@@ -198,6 +238,270 @@ TEST_F(BattleRoadTest, AFailedBuildOfTheRecordIsRecordedAfterTheResets) {
     EXPECT_EQ(app->battle.outcome.source, kBattleSourceContract);
     EXPECT_EQ(app->campaign, before);
     EXPECT_EQ(app->campaignRng, rng);
+}
+
+TEST_F(BattleRoadTest, EachEndingClosesTheBattleIntoItsOutcomeAndDebrief) {
+    struct Case {
+        const char* name;
+        std::optional<qz::battle::BattleResult> result;  // none: the driver's tick limit
+        std::int32_t code;
+        CampaignBattleResult expected;
+        std::optional<DebriefKind> debrief;  // none: the battle screen stays
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {"victory", qz::battle::kResultVictory, 0, kCampaignVictory, DebriefKind::Victory,
+         u"Phase 11 live battle adapter outcome: victory, source=accepted_contract, raw=0, tick=40"},
+        {"defeat", qz::battle::kResultDefeat, 0, kCampaignDefeat, DebriefKind::DefeatOrWithdraw,
+         u"Phase 11 live battle adapter outcome: defeat, source=accepted_contract, raw=0"},
+        {"withdraw", qz::battle::kResultWithdraw, 2, kCampaignWithdraw, DebriefKind::DefeatOrWithdraw,
+         u"Phase 11 live battle adapter outcome: withdraw, source=accepted_contract, raw=2"},
+        {"tick limit", std::nullopt, 0, kCampaignUnsupported, std::nullopt,
+         u"Phase 11 live battle adapter outcome: unsupported, source=accepted_contract"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle();
+        if (c.result)
+            endBattle(*c.result, c.code, "scripted");
+        app->battle.debriefKind = DebriefKind::CommanderDied;
+        const std::uint64_t wealth = app->campaign.wealth;
+        app->finalizeCampaignBattleRuntimeOutcome();
+
+        const BattleSession& b = app->battle;
+        EXPECT_TRUE(b.outcome.valid);
+        EXPECT_EQ(b.outcome.result, c.expected);
+        EXPECT_FALSE(b.context.runtime);
+        EXPECT_FALSE(app->battleIsLive());
+        EXPECT_TRUE(b.plan.valid);
+        EXPECT_EQ(b.binding.participantCount, 1u);
+        EXPECT_EQ(b.stateGuard.launchFingerprint.valid, true);
+        EXPECT_FALSE(b.finalPending);
+        EXPECT_EQ(app->campaign.wealth, wealth);  // nothing is committed yet
+        EXPECT_TRUE(logHas(c.logged));
+        EXPECT_TRUE(logHas(u"Phase 11 consequence plan: payment="));
+        if (c.debrief) {
+            EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+            EXPECT_EQ(b.debriefKind, *c.debrief);
+            EXPECT_TRUE(b.mechStateReturn.ready) << b.mechStateReturn.status;
+            EXPECT_EQ(b.debriefPayment, c.expected == kCampaignVictory ? b.plan.payment : 0u);
+            EXPECT_EQ(b.debriefSalvage, c.expected == kCampaignVictory ? b.plan.salvage : 0u);
+            EXPECT_TRUE(b.missionSequence.rngReseeded);
+            EXPECT_TRUE(b.missionSequence.payoutPercent);
+        } else {
+            EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+            EXPECT_EQ(b.debriefKind, DebriefKind::CommanderDied);  // untouched
+            EXPECT_FALSE(b.missionSequence.rngReseeded);
+        }
+    }
+}
+
+TEST_F(BattleRoadTest, AWonBattleIsHandedOverFromTheDebrief) {
+    startBattle();
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+    const std::uint64_t wealth = app->campaign.wealth;
+    const CampaignConsequencePlan plan = app->battle.plan;
+    ASSERT_TRUE(plan.commitEligible) << plan.status;
+
+    app->statusLine.clear();
+    app->handleScreenKey(platform::key::Return);
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(app->campaign.wealth, wealth + plan.payment + plan.salvage);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_FALSE(app->battle.outcome.valid);
+    EXPECT_TRUE(app->battle.lance.empty());
+    EXPECT_EQ(app->battle.receipt.valid, 1);
+    EXPECT_EQ(app->battle.receipt.settlement, 1);
+    EXPECT_EQ(app->cursors.mainMenuCursor, 0u);
+    EXPECT_TRUE(app->statusLine.empty());
+    EXPECT_TRUE(
+        logHas(u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
+               u"settlement=yes, extended_ending=not_requested"));
+    EXPECT_FALSE(logHas(u"Phase 11 campaign consequence commit/state guard failed."));
+}
+
+TEST_F(BattleRoadTest, AFailedHandOverChangesNothingAndATryAgainCommits) {
+    startBattle();
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+    const Campaign before = app->campaign;
+    const CampaignBattleOutcome outcome = app->battle.outcome;
+    const CampaignConsequencePlan plan = app->battle.plan;
+    app->consequenceCommitProbe = [](int step) {
+        if (step == 12)
+            throw std::runtime_error("scripted fault");
+    };
+    app->leaveMissionDebrief();
+    EXPECT_EQ(app->statusLine, u"Battle state transfer failed: campaign_mech_commit_failed: scripted fault");
+    EXPECT_TRUE(logHas(app->statusLine));
+    EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+    EXPECT_EQ(app->campaign, before);
+    EXPECT_EQ(app->battle.outcome, outcome);
+    EXPECT_EQ(app->battle.plan, plan);
+    EXPECT_FALSE(app->battle.lance.empty());
+
+    app->consequenceCommitProbe = nullptr;
+    app->leaveMissionDebrief();
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(app->campaign.wealth, before.wealth + plan.payment + plan.salvage);
+    EXPECT_FALSE(app->battle.outcome.valid);
+}
+
+TEST_F(BattleRoadTest, AHandOverWithoutAnEligiblePlanStillEndsTheContract) {
+    // A refused start leaves its failure on the battle screen; Enter hands it over.
+    for (qz::battle::LaunchRosterEntry& entry : app->battle.pendingLaunch->opposingRoster)
+        entry.team = 0;
+    app->startBattleRuntime();
+    app->setScreen(ScreenId::MissionBattleStub, true);
+    ASSERT_TRUE(app->battle.outcome.valid);
+    ASSERT_FALSE(app->battle.plan.commitEligible);
+    const std::uint64_t wealth = app->campaign.wealth;
+    const CampaignDate date = app->campaign.date;
+    const std::vector<MechRecord> mechs = app->campaign.mechs;
+    app->handleScreenKey(platform::key::Return);
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_EQ(app->campaign.activeContract, ContractOffer{});
+    EXPECT_EQ(app->campaign.wealth, wealth);
+    EXPECT_EQ(app->campaign.date, date);
+    EXPECT_EQ(app->campaign.mechs, mechs);
+    EXPECT_FALSE(app->battle.outcome.valid);
+    EXPECT_TRUE(app->battle.lance.empty());
+    EXPECT_EQ(app->battle.receipt.status, "accepted_contract_safe_return_settlement_deferred");
+    EXPECT_TRUE(
+        logHas(u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
+               u"settlement=no, extended_ending=not_requested"));
+
+    // The commander's death debrief hands nothing over.
+    app->battle.outcome.valid = true;
+    app->battle.mechStateReturn.ready = true;
+    app->battle.mechStateReturn.crewCasualty[0] = true;
+    app->setScreen(ScreenId::MissionDebrief, true);
+    const PostResultReceipt receipt = app->battle.receipt;
+    app->transferBattleStateToCampaign();
+    EXPECT_TRUE(app->battle.outcome.valid);
+    EXPECT_EQ(app->battle.receipt, receipt);
+    EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+}
+
+TEST_F(BattleRoadTest, TheEmployersPaymentIsRolledOnceAMission) {
+    // Rolled already in this mission: no reseed, no roll, and the cut shows on the debrief.
+    startBattle();
+    app->battle.missionSequence.rngReseeded = true;
+    app->battle.missionSequence.payoutPercent = 85;
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    const CampaignRng rng = app->campaignRng;
+    app->finalizeCampaignBattleRuntimeOutcome();
+    EXPECT_EQ(app->campaignRng, rng);
+    EXPECT_EQ(app->battle.missionSequence.payoutPercent, std::optional<std::uint16_t>(85));
+    ASSERT_EQ(app->debriefLines.size(), 2u);
+    EXPECT_EQ(app->debriefLines[1].substr(app->debriefLines[1].size() - 4), u"85%.");
+
+    // At 100 there is no message; a scripted run's seed switch fixes the reseed, and the roll is the
+    // reseeded generator's first draw.
+    const ScopedCampaignSeed seed("123456");
+    nextBattle();
+    app->battle.missionSequence.payoutPercent.reset();
+    app->battle.missionSequence.rngReseeded = false;
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    CampaignRng expected = seededRng(123456);
+    const std::uint16_t roll = expected.next(100);
+    EXPECT_EQ(app->campaignRng, expected);
+    EXPECT_EQ(app->battle.missionSequence.payoutPercent,
+              std::optional<std::uint16_t>(rollEmployerPayment(app->salvageTables, 1, roll, false)));
+    EXPECT_TRUE(app->battle.missionSequence.rngReseeded);
+    if (app->battle.missionSequence.payoutPercent == 100) {
+        EXPECT_TRUE(app->debriefLines.empty());
+    }
+}
+
+TEST_F(BattleRoadTest, AWonStageRelaunchesTheNextInPlace) {
+    nextBattle(true);
+    MissionSequenceState& sequence = app->battle.missionSequence;
+    ASSERT_EQ(sequence.kind, kSequenceContract);
+    ASSERT_EQ(sequence.stageCount, 3u);
+    for (std::uint64_t stage = 0; stage < 2; ++stage) {
+        SCOPED_TRACE(stage);
+        endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+        app->finalizeCampaignBattleRuntimeOutcome();
+        EXPECT_EQ(sequence.stageIndex, stage + 1);
+        EXPECT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+        EXPECT_FALSE(app->battle.outcome.valid);
+        EXPECT_FALSE(app->battle.plan.valid);
+        EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+        EXPECT_TRUE(sequence.ammunitionSnapshot);
+        EXPECT_FALSE(sequence.rngReseeded);
+        EXPECT_FALSE(sequence.payoutPercent);
+    }
+    EXPECT_TRUE(logHas(u"Original mission sequence advancing to stage 2/3"));
+    EXPECT_TRUE(logHas(u"Original mission sequence advancing to stage 3/3"));
+    // The third stage closes the mission.
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    EXPECT_EQ(sequence.stageIndex, 2u);
+    EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+    EXPECT_TRUE(app->battle.outcome.valid);
+}
+
+TEST_F(BattleRoadTest, AFailingFinaliserPutsBackWhatItWroteAndRecordsTheFailure) {
+    struct Case {
+        const char* name;
+        void (*arrange)(App&);
+        const char* message;
+        bool sequenced;
+    };
+    const Case cases[] = {
+        // The payment roll refuses an employer outside the five houses.
+        {"closing", [](App& a) { a.campaign.activeContract.employerHouse = 9; }, "employer house", false},
+        // The next stage's record cannot place five opponents.
+        {"stage relaunch",
+         [](App& a) {
+             MissionSequenceState& sequence = a.battle.missionSequence;
+             OpposingLance lance = *sequence.cachedLance;
+             for (std::uint8_t slot = static_cast<std::uint8_t>(lance.entries.size()); slot < 5; ++slot) {
+                 OpposingLanceEntry extra = lance.entries[0];
+                 extra.slot = extra.ordinal = slot;
+                 lance.entries.push_back(extra);
+             }
+             sequence.cachedLance = lance;
+             sequence.cacheStage = 1;
+         },
+         "contract opposition exceeds available opposing placement slots", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle(c.sequenced);
+        ASSERT_TRUE(app->battle.missionSequence.cachedLance);
+        c.arrange(*app);
+        endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+        app->debriefLines = {u"EARLIER LINE"};
+        const Campaign campaign = app->campaign;
+        const CampaignRng rng = app->campaignRng;
+        const DroskRng drosk = app->campaignDrosk;
+        const std::vector<LanceEntry> lance = app->battle.lance;
+        app->finalizeCampaignBattleRuntimeOutcome();
+
+        EXPECT_EQ(app->campaign, campaign);
+        EXPECT_EQ(app->campaignRng, rng);
+        EXPECT_EQ(app->campaignDrosk, drosk);
+        EXPECT_EQ(app->battle.lance, lance);
+        EXPECT_EQ(app->battle.missionSequence.stageIndex, 0u);
+        EXPECT_FALSE(app->battle.missionSequence.rngReseeded);
+        EXPECT_EQ(app->debriefLines, std::vector<WideString>{u"EARLIER LINE"});
+        EXPECT_FALSE(app->battle.context.runtime);
+        EXPECT_FALSE(app->battle.pendingLaunch);
+        EXPECT_TRUE(app->battle.outcome.valid);
+        EXPECT_EQ(app->battle.outcome.result, kCampaignUnsupported);
+        EXPECT_EQ(app->battle.outcome.source, kBattleSourceContract);
+        EXPECT_EQ(app->battle.outcome.reason, std::string("battle_launch_exception:") + c.message)
+            << app->battle.outcome.reason;
+        EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+        EXPECT_TRUE(logHas(u"Battle finalisation failed: "));
+    }
 }
 
 }  // namespace

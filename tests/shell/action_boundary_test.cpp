@@ -122,7 +122,7 @@ TEST_F(ActionBoundaryTest, AReadersErrorWhileDrawingIsLoggedOnceAndLeavesForTheM
     EXPECT_EQ(loggedFailures(), 1);
 }
 
-TEST_F(ActionBoundaryTest, ADebriefWhoseDrawingFailsStaysAndEnterStillLeavesIt) {
+TEST_F(ActionBoundaryTest, ADebriefWhoseDrawingFailsStaysAndEnterStillHandsTheBattleOver) {
     app->setScreen(ScreenId::MissionDebrief, true);
     readerFailsWhileDrawing();
     for (int i = 0; i < 3; ++i)
@@ -131,17 +131,27 @@ TEST_F(ActionBoundaryTest, ADebriefWhoseDrawingFailsStaysAndEnterStillLeavesIt) 
     EXPECT_EQ(app->statusLine, kReaderFailure);
     EXPECT_EQ(loggedFailures(), 1);
 
-    // A debrief with a result hands Enter to the battle's commit (still to be built), which keeps
-    // the screen; no failure comes of the key.
+    // A debrief with a result hands Enter to the battle's hand-over: a plan that is not eligible
+    // commits nothing, the battle's records are cleared and the receipt says so; no failure comes
+    // of the key.
     app->battle.outcome.valid = true;
+    app->battle.outcome.source = kBattleSourceContract;
+    app->campaign.contractAccepted = true;
+    const std::uint64_t wealth = app->campaign.wealth;
     app->statusLine.clear();
     press(key::Return);
-    EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
     EXPECT_TRUE(app->statusLine.empty());
+    EXPECT_FALSE(app->battle.outcome.valid);
+    EXPECT_FALSE(app->campaign.contractAccepted);
+    EXPECT_EQ(app->campaign.wealth, wealth);
+    EXPECT_EQ(app->battle.receipt.valid, 1);
+    EXPECT_EQ(app->battle.receipt.settlement, 0);
     // Without a result the same key leaves the debrief for the main menu.
-    app->battle.outcome.valid = false;
+    app->setScreen(ScreenId::MissionDebrief, true);
     press(key::Return);
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(loggedFailures(), 1);
 }
 
 TEST_F(ActionBoundaryTest, BrokenInvariantsAndTheMainMenusOwnFailuresGoOnToTheEntry) {
