@@ -408,6 +408,7 @@ TEST_F(MissionStartTest, TheFinalBattleFacesItsNamedOpposition) {
     app->campaign.contractProgress.outcome = {1, 2, 3};
     app->launchFinalStoryBattle();
     EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+    EXPECT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
     EXPECT_TRUE(app->battle.finalPending);
     EXPECT_FALSE(app->battle.pending);
     EXPECT_EQ(app->campaign.contractProgress.outcome, (std::array<std::uint8_t, 3>{}));
@@ -419,8 +420,10 @@ TEST_F(MissionStartTest, TheFinalBattleFacesItsNamedOpposition) {
     for (const SalvageEntry& slot : sequence.salvageSlots)
         EXPECT_EQ(slot, (SalvageEntry{65535, 65535}));
 
-    ASSERT_TRUE(app->battle.pendingLaunch);
-    const BattleLaunchConfig& c = *app->battle.pendingLaunch;
+    // The start took the record out of the launch slot; the same seeding builds it again.
+    EXPECT_FALSE(app->battle.pendingLaunch);
+    app->seedFinalBattleMission();
+    const BattleLaunchConfig c = app->buildFinalBattleLaunchConfig();
     EXPECT_EQ(c.sourceTag, "campaign_story_oskel_varn_final");
     EXPECT_EQ(c.playerEntityId, "player:0");
     EXPECT_FALSE(c.playerHouse);
@@ -461,8 +464,13 @@ TEST_F(MissionStartTest, TheFinalBattleFacesItsNamedOpposition) {
 TEST_F(MissionStartTest, WithoutTheScenarioFileTheFinalRecordIsEmptyAndTakesTheGenerator) {
     std::filesystem::remove(app->findScenarioFile());
     app->launchFinalStoryBattle();
-    ASSERT_TRUE(app->battle.pendingLaunch);
-    const BattleLaunchConfig& c = *app->battle.pendingLaunch;
+    // Without opponents the start refuses the battle and empties the slot.
+    EXPECT_EQ(app->battle.outcome.reason, "campaign_battle_no_opposing_roster");
+    EXPECT_EQ(app->battle.outcome.source, kBattleSourceFinal);
+    EXPECT_FALSE(app->battle.finalPending);
+    EXPECT_FALSE(app->battle.pendingLaunch);
+    app->seedFinalBattleMission();
+    const BattleLaunchConfig c = app->buildFinalBattleLaunchConfig();
     EXPECT_FALSE(c.commanderEntry);
     EXPECT_TRUE(c.alliedRoster.empty());
     EXPECT_TRUE(c.opposingRoster.empty());

@@ -273,14 +273,18 @@ TEST_F(StoryActionTest, TheFinalBattleLaunchesFromTheCurrentPlanet) {
     EXPECT_EQ(app->campaign.contractProgress.lanceSlots, (std::array<std::uint32_t, 4>{}));
     EXPECT_EQ(app->campaign.contractProgress.outcome, (std::array<std::uint8_t, 3>{}));
     EXPECT_EQ(app->campaign.contractProgress.pending, 1);
-    EXPECT_TRUE(app->battle.finalPending);
     EXPECT_FALSE(app->battle.pending);
-    EXPECT_FALSE(app->battle.outcome.valid);
     EXPECT_EQ(app->cursors.stubCursor, 0u);
     ASSERT_EQ(app->battle.lance.size(), 1u);
     EXPECT_EQ(app->battle.lance[0].crewSlot, 0);
     EXPECT_EQ(app->battle.lance[0].pilotName, kCommanderName);
-    EXPECT_TRUE(app->battle.pendingLaunch);
+    // Without the scenario file the record has no opponents: the start refuses it, the earlier
+    // outcome gives way to that refusal and the battle screen shows it.
+    EXPECT_FALSE(app->battle.pendingLaunch);
+    EXPECT_TRUE(app->battle.outcome.valid);
+    EXPECT_EQ(app->battle.outcome.reason, "campaign_battle_no_opposing_roster");
+    EXPECT_EQ(app->battle.outcome.source, kBattleSourceFinal);
+    EXPECT_FALSE(app->battle.finalPending);
     EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
 }
 
