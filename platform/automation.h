@@ -5,9 +5,9 @@
 // that long after its first timer tick, as the user would. QZ_AUTOMATION_SCRIPT holds steps that
 // the timer runs in turn (shell/automation_script.h): waiting for a screen, capturing what was
 // painted, sending a key, quitting. QZ_AUTOMATION_CAMPAIGN_SEED fixes the tick count that seeds
-// the campaign generator in place of the time of day, so that a scripted run draws the same
-// campaign every time. With QZ_AUTOMATION_LOG_STARTUP_MS set, the debug log gets one line with the
-// milliseconds from the program's start to the first frame it presented.
+// the campaign generator in place of the time of day, at the start and when a battle is finalised,
+// so that a scripted run draws the same campaign every time. With QZ_AUTOMATION_LOG_STARTUP_MS set, the debug
+// log gets one line with the milliseconds from the program's start to the first frame it presented.
 #include <cstdint>
 #include <optional>
 #include <string>

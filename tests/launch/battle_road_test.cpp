@@ -505,3 +505,32 @@ TEST_F(BattleRoadTest, AFailingFinaliserPutsBackWhatItWroteAndRecordsTheFailure)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleRoadTest, TheFinalBattleWonInBothStagesLeadsToTheEnding) {
+    app->campaign.contractAccepted = false;
+    app->battle.pendingLaunch.reset();
+    app->launchFinalStoryBattle();
+    ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+    ASSERT_EQ(app->battle.missionSequence.stageCount, 2u);
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    EXPECT_TRUE(logHas(u"Original mission sequence advancing to stage 2/2"));
+    ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+    EXPECT_TRUE(app->battle.finalPending);
+
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    EXPECT_EQ(app->screen, ScreenId::CampaignEnding);
+    EXPECT_EQ(app->campaign.finalBattleWon, 1);
+    EXPECT_FALSE(app->battle.finalPending);
+    EXPECT_FALSE(app->battle.outcome.valid);
+    EXPECT_EQ(app->battle.receipt.status, "oskel_varn_victory_ending_started");
+    EXPECT_EQ(app->battle.receipt.extendedEndingDeferred, 0);
+    EXPECT_EQ(app->endingPage, 0u);
+    EXPECT_TRUE(
+        logHas(u"Phase 11 post-result receipt: source=oskel_varn_final, destination=campaign_main_menu"));
+}
+
+}  // namespace
