@@ -140,7 +140,11 @@ void App::finalizeCampaignBattleRuntimeOutcome() {
             campaignDrosk = finalSnapshot.rng;
             const std::optional<qz::battle::BattleOutcome> runtimeOutcome = runtime.finalOutcome();
             MissionSequenceState& sequence = battle.missionSequence;
-            if (appliesStageResult(sequence, runtimeOutcome)) {
+            // Asked before the walkers are mended for a next stage: the mending would give a fallen
+            // commander his cockpit back, relaunch his stage and hide his death from the debrief
+            // and the commit. His walkers are not mended at all.
+            const bool commanderLost = commanderLostIn(finalSnapshot);
+            if (!commanderLost && appliesStageResult(sequence, runtimeOutcome)) {
                 if (!sequence.ammunitionSnapshot)
                     sequence.ammunitionSnapshot = campaign.ammoInHold;
                 applyBattleResultToSlots(finalSnapshot, *sequence.ammunitionSnapshot,
@@ -150,7 +154,6 @@ void App::finalizeCampaignBattleRuntimeOutcome() {
             const EntryStateGuard entryGuard = guardEntryMechStates(context.launchSnapshot, finalSnapshot);
             battle.outcome = buildCampaignBattleOutcome(context.launchSnapshot, finalSnapshot, runtimeOutcome,
                                                         context.tickCount);
-            const bool commanderLost = commanderLostIn(finalSnapshot);
             collectSalvageCandidates(sequence.salvageSlots, finalSnapshot,
                                      battle.outcome.terminal && battle.outcome.result == kCampaignVictory);
             if (advancesMissionStage(sequence, battle.outcome, commanderLost))

@@ -534,3 +534,29 @@ TEST_F(BattleRoadTest, TheFinalBattleWonInBothStagesLeadsToTheEnding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleRoadTest, AVictoryWhoseCommanderFellNeitherAdvancesNorCutsThePay) {
+    nextBattle(true);
+    app->battle.missionSequence.rngReseeded = true;
+    app->battle.missionSequence.payoutPercent = 85;
+    endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+    qz::battle::BattleSnapshot& final = app->battle.context.currentSnapshot;
+    for (qz::battle::CombatantSnapshot& combatant : final.combatants) {
+        if (combatant.isPlayer)
+            combatant.damageState.cockpitHit = true;
+    }
+    app->finalizeCampaignBattleRuntimeOutcome();
+    EXPECT_EQ(app->battle.missionSequence.stageIndex, 0u);
+    EXPECT_FALSE(logHas(u"Original mission sequence advancing"));
+    EXPECT_TRUE(app->debriefLines.empty());
+    ASSERT_TRUE(app->battle.mechStateReturn.ready) << app->battle.mechStateReturn.status;
+    EXPECT_TRUE(app->battle.mechStateReturn.crewCasualty[0]);
+    EXPECT_EQ(app->battle.debriefKind, DebriefKind::CommanderDied);
+    EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+    ASSERT_FALSE(app->battle.lance.empty());
+    EXPECT_TRUE(app->battle.lance[0].destroyed);
+}
+
+}  // namespace
