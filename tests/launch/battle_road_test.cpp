@@ -162,6 +162,12 @@ TEST_F(BattleRoadTest, AStartFromTheLaunchSlot) {
     EXPECT_EQ(context.renderAssetRoot, app->resourceRoot);
     EXPECT_TRUE(logHas(u"Phase 11 interactive battle runtime started; render assets="));
     EXPECT_EQ(app->screen, ScreenId::TravelAnimation);  // the start never changes the screen
+    // The launch record the runtime copied, with the rule set the start chose for it.
+    const qz::battle::BattleLaunchConfig& launched = context.runtime->config;
+    EXPECT_EQ(launched.collisionReady, 1);
+    EXPECT_EQ(launched.behaviourMode, qz::battle::kBehaviourReplacement);
+    EXPECT_EQ(launched.replacementRetreat, 1);
+    EXPECT_TRUE(logHas(u"Phase 14 Wiki scenario combat AI enabled"));
 }
 
 TEST_F(BattleRoadTest, RefusedStartsRecordTheirReason) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/campaign_command_policy.h"
 #include "launch/battle_start.h"
 
 namespace {
@@ -109,6 +110,29 @@ TEST(BattleStart, ScenarioMissionsWithTheCompleteRulesTakeTheReplacementAi) {
         EXPECT_EQ(kept.behaviourMode, qz::battle::kBehaviourSimple);
         EXPECT_EQ(kept.replacementRetreat, 0);
     }
+}
+
+TEST(BattleStart, OtherwiseTheCampaignCommandPolicyMayGiveAnOldCompanionMode) {
+    // No scenario mission, but every condition of the policy's mode 7 met.
+    BattleLaunchConfig config;
+    qz::battle::PlacementSlot slot;
+    slot.valid = 1;
+    slot.rawValid = 1;
+    config.placement.valid = 1;
+    config.placement.playerSlots.assign(4, slot);
+    config.placement.opposingSlots.assign(4, slot);
+    config.deterministicCombat = config.individualWeapons = config.featureSwitch3 = 1;
+    config.originalHeat = config.criticalEffects = config.collisionReady = 1;
+    config.collisionGrid.valid = true;
+    config.collisionGrid.cells.assign(qz::battle::kCollisionGridCells, 0);
+    config.sceneCatalog.valid = true;
+    config.alliedRoster = {named("player:1", qz::battle::kTeamPlayer)};
+    config.opposingRoster = {named("opposing:0", qz::battle::kTeamOpposing),
+                             named("opposing:1", qz::battle::kTeamOpposing)};
+    EXPECT_EQ(chooseBehaviourMode(config),
+              std::string(qz::battle::kPolicyAppliedLogPrefix) + qz::battle::kPolicyBothActOnOwnTag);
+    EXPECT_EQ(config.behaviourMode, qz::battle::kBehaviourActOnOwnBothSides);
+    EXPECT_EQ(config.replacementRetreat, 0);
 }
 
 }  // namespace
