@@ -61,9 +61,12 @@ std::optional<std::string> automationScriptText() {
 #endif
 }
 
-std::optional<std::uint64_t> automationCampaignSeed() {
+namespace {
+
 #ifdef QZ_TEST_HOOKS
-    const char* text = std::getenv("QZ_AUTOMATION_CAMPAIGN_SEED");
+// Decimal digits below 2^32 from the variable; nothing when it is unset, empty or malformed.
+std::optional<std::uint32_t> environmentTicks(const char* name) {
+    const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0')
         return std::nullopt;
     std::uint64_t value = 0;
@@ -74,7 +77,23 @@ std::optional<std::uint64_t> automationCampaignSeed() {
         if (value > 0xFFFFFFFFu)
             return std::nullopt;
     }
-    return value;
+    return static_cast<std::uint32_t>(value);
+}
+#endif
+
+}  // namespace
+
+std::optional<std::uint64_t> automationCampaignSeed() {
+#ifdef QZ_TEST_HOOKS
+    return environmentTicks("QZ_AUTOMATION_CAMPAIGN_SEED");
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::uint32_t> automationFixedStepClock() {
+#ifdef QZ_TEST_HOOKS
+    return environmentTicks("QZ_AUTOMATION_FIXED_STEP_CLOCK");
 #else
     return std::nullopt;
 #endif

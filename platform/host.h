@@ -100,6 +100,9 @@ class Host {
     virtual void restoreWindow(WindowHandle window) = 0;
     virtual bool isForegroundRoot(
         WindowHandle window) = 0;  // the window is the root of the foreground window
+    // The key (a platform::key code) is held down at this moment. Reads "not held" while the window
+    // lacks the focus, so that keys pressed for another program never steer the battle.
+    virtual bool keyHeld(WindowHandle window, std::uint32_t virtualKey) = 0;
     virtual MonitorArea nearestMonitor(WindowHandle window) = 0;
     // The outer size of a window of the given mode around a client area, at the window's DPI.
     virtual ClientSize outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,

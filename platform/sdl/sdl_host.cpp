@@ -402,6 +402,23 @@ bool SdlHost::isForegroundRoot(WindowHandle window) {
     return hasFlag(window, SDL_WINDOW_INPUT_FOCUS);
 }
 
+bool SdlHost::keyHeld(WindowHandle window, std::uint32_t virtualKey) {
+    // SDL clears its keyboard state when the focus leaves, but only once the event was pumped: the
+    // focus is checked too.
+    if (virtualKey == 0 || !isForegroundRoot(window))
+        return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (state == nullptr)
+        return false;
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (state[scancode] != 0 &&
+            virtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == virtualKey)
+            return true;
+    }
+    return false;
+}
+
 MonitorArea SdlHost::nearestMonitor(WindowHandle window) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow(window)));
     SDL_Rect full{0, 0, 1280, 1000};

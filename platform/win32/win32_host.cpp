@@ -417,6 +417,13 @@ bool Win32Host::isForegroundRoot(WindowHandle window) {
     return foreground != nullptr && GetAncestor(foreground, GA_ROOT) == static_cast<HWND>(window);
 }
 
+bool Win32Host::keyHeld(WindowHandle window, std::uint32_t virtualKey) {
+    // The asynchronous state is the whole system's: without the focus it belongs to another program.
+    if (virtualKey > 0xFF || !isForegroundRoot(window))
+        return false;
+    return (GetAsyncKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0;
+}
+
 MonitorArea Win32Host::nearestMonitor(WindowHandle window) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);

@@ -39,6 +39,7 @@ class Win32Host final : public Host {
     bool windowMaximized(WindowHandle window) override;
     void restoreWindow(WindowHandle window) override;
     bool isForegroundRoot(WindowHandle window) override;
+    bool keyHeld(WindowHandle window, std::uint32_t virtualKey) override;
     MonitorArea nearestMonitor(WindowHandle window) override;
     ClientSize outerSizeForClient(WindowHandle window, bool fullscreen, std::int32_t clientWidth,
                                   std::int32_t clientHeight) override;

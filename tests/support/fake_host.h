@@ -2,6 +2,7 @@
 // A recording fake of the platform host: tests set the clock, the folders and the answers, send
 // window events to the App and read back every call it made.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class FakeHost final : public platform::Host {
     bool minimized = false;
     bool maximized = false;
     bool foreground = true;
+    std::set<std::uint32_t> heldKeys;  // read as held only while `foreground` is set
     bool failRawMouse = false;
     bool failConfine = false;
     platform::ClientSize desktop{1920, 1080};
@@ -100,6 +102,9 @@ class FakeHost final : public platform::Host {
     bool windowMaximized(platform::WindowHandle) override { return maximized; }
     void restoreWindow(platform::WindowHandle) override;
     bool isForegroundRoot(platform::WindowHandle) override { return foreground; }
+    bool keyHeld(platform::WindowHandle, std::uint32_t virtualKey) override {
+        return foreground && heldKeys.count(virtualKey) != 0;
+    }
     platform::MonitorArea nearestMonitor(platform::WindowHandle) override { return monitor; }
     platform::ClientSize outerSizeForClient(platform::WindowHandle, bool fullscreen, std::int32_t w,
                                             std::int32_t h) override;
