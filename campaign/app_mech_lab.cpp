@@ -25,7 +25,7 @@ void App::damageRandomWeapon(MechRecord& mech, ConditionLevel state, PreDamageGe
 }
 
 void applyRandomPreDamage(App& app, MechRecord& mech) {
-    PreDamageGenerator generator(app.host.tickCount());
+    PreDamageGenerator generator(app.systemTickCount());
     drawPreDamage(mech, generator);
     mechConditionPercent(mech);
     mech.repairCost = mechRepairCost(app, mech);

@@ -15,8 +15,8 @@ void App::submitCommandMapOrder(const CommandMapRequest& request) {
         context.presentationMode = 3;  // the cockpit
     if (request.openStatusPage && !context.lanceMechIndices.empty())
         context.statusPageOpen = true;
-    context.lastPresentedTick = 0;
-    context.stepClock = host.tickCount();
+    context.lastRenderTime = 0;
+    context.stepClock = systemTickCount();
 }
 
 bool App::battleIsLive() const {

@@ -27,13 +27,13 @@ struct BattleContext {
     std::uint64_t tickCount = 0;
     std::uint32_t stepClock = 0;  // system tick count (ms) of the last step
     std::uint32_t stepIntervalMs = 50;
-    std::uint32_t lastPresentedTick = 0;  // 0: no battle frame drawn yet
-    std::uint64_t presentedFrames = 0;
+    std::uint32_t lastRenderTime = 0;  // 0: no battle frame drawn yet
+    std::uint64_t renderFrameCount = 0;
     double interpolationFactor = 1.0;
     std::filesystem::path renderAssetRoot;
     std::uint8_t presentationMode = 0;  // mission status first
     std::uint64_t hudColourIndex = 3;
-    std::int32_t cockpitZoom = 1;  // 1..3
+    std::int32_t zoomLevel = 1;  // 1..3
     double throttle = 0.0;
     std::int32_t torsoYawRequest = 0;
     std::int32_t pitchRequest = 0;

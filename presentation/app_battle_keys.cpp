@@ -6,7 +6,7 @@
 #include "shell/app.h"
 
 bool App::handleBattleKey(std::uint32_t virtualKey) {
-    const BattleKeyInput input{virtualKey, keyIsRepeat, host.tickCount(), mouseLook.enabled};
+    const BattleKeyInput input{virtualKey, keyIsRepeat, systemTickCount(), mouseLook.enabled};
     const BattleKeyOutcome outcome = applyBattleKey(battle.context, input);
     for (const std::string& line : outcome.logLines)
         log(widenBytes(line));
@@ -33,6 +33,6 @@ bool App::handleCommandMapMouse(std::int32_t x, std::int32_t y, int button) {
     if (button == 1 || button == 2)
         submitCommandMapOrder(request);
     else
-        context.lastPresentedTick = 0;  // the map follows the pointer
+        context.lastRenderTime = 0;  // the map follows the pointer
     return true;
 }

@@ -21,7 +21,7 @@ struct KeyStep {
     BattleKeyOutcome outcome;
 
     void restartStepClock() { context.stepClock = input.now; }
-    void requestFrame() { context.lastPresentedTick = 0; }
+    void requestFrame() { context.lastRenderTime = 0; }
     void log(std::string line) { outcome.logLines.push_back(std::move(line)); }
     void logMode() {
         log(std::string("Phase 11 battle presentation: ") + presentationModeName(context.presentationMode));
@@ -133,8 +133,8 @@ bool viewKey(KeyStep& k) {
         return true;
     }
     if (k.is('Z')) {
-        c.cockpitZoom = (c.cockpitZoom % 3 + 3) % 3 + 1;
-        k.log("Phase 11 cockpit zoom: x" + std::to_string(c.cockpitZoom));
+        c.zoomLevel = (c.zoomLevel % 3 + 3) % 3 + 1;
+        k.log("Phase 11 cockpit zoom: x" + std::to_string(c.zoomLevel));
         return true;
     }
     if (key == key::Up || key == key::Down) {

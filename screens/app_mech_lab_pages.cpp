@@ -56,7 +56,7 @@ void App::drawMechLabBackdrop() {
     drawCenteredPicture(frame, pics1Pictures, 2);
     if (!mechLabAmbient.active)
         return;
-    const std::uint32_t elapsed = host.tickCount() - mechLabAmbient.phaseStart;
+    const std::uint32_t elapsed = systemTickCount() - mechLabAmbient.phaseStart;
     const std::int32_t id =
         elapsed + 60 < mechLabAmbient.phaseLength ? 31 + static_cast<std::int32_t>((elapsed / 60) % 4) : 33;
     if (const PicsImage* picture = findPicture(picsGPictures, id)) {

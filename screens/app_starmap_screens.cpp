@@ -121,7 +121,7 @@ void App::drawStarmap() {
 
     if (cursors.searchActive) {
         text(10, 8, cursors.searchText, 12, 112);
-        if ((host.tickCount() - screenEnteredAt) / kCaretPeriodMs % 2 == 0)
+        if ((systemTickCount() - screenEnteredAt) / kCaretPeriodMs % 2 == 0)
             drawSearchCaret(*this, 10 + 6 * static_cast<std::int32_t>(cursors.searchText.size()));
     } else {
         text(10, 8, widenBytes(selected.name), 15, 112);
@@ -153,7 +153,7 @@ void App::drawStarmap() {
 
 void App::drawTravelAnimation() {
     drawCenteredPicture(frame, travelBackdrop, 63);
-    const std::uint32_t elapsed = host.tickCount() - screenEnteredAt;
+    const std::uint32_t elapsed = systemTickCount() - screenEnteredAt;
     if (pics2Pictures.pictures.empty() || elapsed < kTravelFramesFromMs)
         return;
     const std::size_t k =

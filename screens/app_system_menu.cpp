@@ -119,7 +119,7 @@ void App::drawSaveNameInput() {
     if (n > 0)
         drawCompactText(frame, pics1Pictures, font, x0, 139, widenBytes(saveNameInput), 4, 220);
     // The caret shows for the first 350 ms on the screen, then blinks.
-    if (((host.tickCount() - screenEnteredAt) / kCaretPeriodMs) % 2 == 0)
+    if (((systemTickCount() - screenEnteredAt) / kCaretPeriodMs) % 2 == 0)
         drawCompactText(frame, pics1Pictures, font, n > 0 ? x0 + 8 * n + 4 : 157, 139, u"*", 4, 10);
 }
 

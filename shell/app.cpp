@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include "platform/automation.h"
+
 App::App(platform::Host& hostRef, std::filesystem::path root)
     : host(hostRef),
       debugLog(hostRef),
@@ -8,6 +10,11 @@ App::App(platform::Host& hostRef, std::filesystem::path root)
       // The splash timer counts from the App's construction, as the old program's did.
       screenEnteredAt(hostRef.tickCount()) {
     battle.viewport = makeBattleGlViewport();
+#ifdef QZ_TEST_HOOKS
+    fixedStepClock = platform::automationFixedStepClock();
+    if (fixedStepClock)
+        screenEnteredAt = *fixedStepClock;
+#endif
 }
 
 App::~App() {
@@ -20,6 +27,14 @@ App::~App() {
     log(u"Audio exit speaker: " + platform::wideFromStatusText(speaker.statusText()));
     debugLog.close();
     destroyBattleGlViewport(battle.viewport);
+}
+
+std::uint32_t App::systemTickCount() {
+#ifdef QZ_TEST_HOOKS
+    if (fixedStepClock)
+        return *fixedStepClock;
+#endif
+    return host.tickCount();
 }
 
 std::uint64_t App::biosTicksSinceMidnight() {

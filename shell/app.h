@@ -92,6 +92,9 @@ class App final : public platform::WindowEventSink {
     bool hasPendingCampaignMessage() const;
 
     std::uint64_t biosTicksSinceMidnight();
+    // The system tick count in ms (wrapping at 32 bits); in test-hook builds with the fixed-step
+    // clock switched on, that clock instead (platform::automationFixedStepClock).
+    std::uint32_t systemTickCount();
     void log(WideStringView text) { debugLog.write(text); }
 
     // Operations of other subsystems that the shell calls.
@@ -159,7 +162,10 @@ class App final : public platform::WindowEventSink {
     void seedFinalBattleMission();
     qz::battle::BattleLaunchConfig buildFinalBattleLaunchConfig();
     void resetBattleOutcomeArea();
+    // The fixed-step driver (launch/app_battle_driver.cpp): every tick due at `now`, then the
+    // finaliser once the battle has reached its end; the controls sampled before each ordinary tick.
     void runBattleTicks(std::uint32_t now);
+    void pollBattleInput(qz::battle::BattleRuntime& runtime);
     void submitCommandMapOrder(const CommandMapRequest& request);
     void completeTravel();
     bool runArrivalEncounters();
@@ -219,6 +225,9 @@ class App final : public platform::WindowEventSink {
 #ifdef QZ_TEST_HOOKS
     // Tests: run as each frame's screen is drawn, so that a drawing can be made to throw.
     std::function<void()> drawingFault;
+    // Automated runs: the fixed-step clock, advanced 16 ms at each timer message
+    // (platform::automationFixedStepClock); unset, the system's tick count is read.
+    std::optional<std::uint32_t> fixedStepClock;
     // Automated runs: when the timer closes the window (platform::automationQuitAfterMs).
     std::optional<std::uint32_t> automationQuitAt;
     bool automationQuitDone = false;

@@ -89,7 +89,7 @@ void App::foldRawMouse(const platform::RawMouse& raw) {
         mouseLook.lastAbsoluteY = raw.y;
         mouseLook.absoluteSeen = true;
     }
-    const double k = kRadiansPerCount / std::max<double>(1.0, battle.context.cockpitZoom);
+    const double k = kRadiansPerCount / std::max<double>(1.0, battle.context.zoomLevel);
     mouseLook.yaw -= k * dx;
     mouseLook.pitch -= k * dy;
     if (raw.leftDown) {

@@ -75,7 +75,7 @@ void App::setScreen(ScreenId id, bool fanfare) {
     }
 
     screen = id;
-    const std::uint32_t now = host.tickCount();
+    const std::uint32_t now = systemTickCount();
     screenEnteredAt = now;
 
     ScreenCursors& c = cursors;

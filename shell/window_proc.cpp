@@ -104,7 +104,11 @@ EventResult App::dispatchEvent(const platform::WindowEvent& event) {
 
 void App::timerTick() {
     captureMouseForMouselook();
-    const std::uint32_t now = host.tickCount();
+#ifdef QZ_TEST_HOOKS
+    if (fixedStepClock)
+        *fixedStepClock += 16;  // one timer period per message, however late the message came
+#endif
+    const std::uint32_t now = systemTickCount();
 #ifdef QZ_TEST_HOOKS
     if (!automationQuitDone) {
         if (!automationQuitAt) {
@@ -125,7 +129,7 @@ void App::timerTick() {
     captureMouseForMouselook();
     BattleContext& context = battle.context;
     if (context.live && context.hasEngagedRuntime() && context.active) {
-        if (context.lastPresentedTick != 0 && now - context.lastPresentedTick < 16) {
+        if (context.lastRenderTime != 0 && now - context.lastRenderTime < 16) {
             renderFrame();
 #ifdef QZ_TEST_HOOKS
             automation.renderedScreen = static_cast<std::int32_t>(screen);
@@ -133,8 +137,8 @@ void App::timerTick() {
             host.invalidate(window);
             return;
         }
-        ++context.presentedFrames;
-        context.lastPresentedTick = now;
+        ++context.renderFrameCount;
+        context.lastRenderTime = now;
         if (context.retreatPromptOpen) {
             context.interpolationFactor = 1.0;
         } else {

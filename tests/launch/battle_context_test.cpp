@@ -12,7 +12,7 @@ TEST(BattleContext, DefaultStepsAt50MsInMissionStatus) {
     EXPECT_EQ(context.stepIntervalMs, 50u);
     EXPECT_EQ(context.presentationMode, 0);
     EXPECT_EQ(context.hudColourIndex, 3u);
-    EXPECT_EQ(context.cockpitZoom, 1);
+    EXPECT_EQ(context.zoomLevel, 1);
     EXPECT_EQ(context.interpolationFactor, 1.0);
     EXPECT_FALSE(context.live);
     EXPECT_FALSE(context.hasEngagedRuntime());

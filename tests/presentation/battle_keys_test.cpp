@@ -23,7 +23,7 @@ class BattleKeysTest : public ::testing::Test {
         context.live = true;
         context.active = true;
         context.lanceMechIndices = {0};
-        context.lastPresentedTick = 5;
+        context.lastRenderTime = 5;
         context.stepClock = 100;
     }
     BattleKeyOutcome press(std::uint32_t k, bool repeated = false, bool mouselook = false) {
@@ -98,7 +98,7 @@ TEST_F(BattleKeysTest, EveryKeyInEveryMode) {
     for (const KeyRow& row : rows) {
         context.presentationMode = row.mode;
         context.hudColourIndex = 3;
-        context.cockpitZoom = 1;
+        context.zoomLevel = 1;
         context.statusPageOpen = false;
         context.retreatPromptOpen = false;
         const BattleKeyOutcome outcome = press(row.key, row.repeated);
@@ -125,7 +125,7 @@ TEST_F(BattleKeysTest, SwitchesRestartTheClockAndAskForAFrame) {
     context.interpolationFactor = 0.25;
     press('C');
     EXPECT_EQ(context.stepClock, kNow);
-    EXPECT_EQ(context.lastPresentedTick, 0u);
+    EXPECT_EQ(context.lastRenderTime, 0u);
     EXPECT_EQ(context.interpolationFactor, 1.0);
 
     // Holding C switches once; the repeats are swallowed.
@@ -151,7 +151,7 @@ TEST_F(BattleKeysTest, ThrottleZoomAndHudColour) {
     std::vector<std::int32_t> zooms;
     for (int i = 0; i < 4; ++i) {
         press('Z');
-        zooms.push_back(context.cockpitZoom);
+        zooms.push_back(context.zoomLevel);
     }
     EXPECT_EQ(zooms, (std::vector<std::int32_t>{2, 3, 1, 2}));
 
@@ -264,7 +264,7 @@ TEST_F(BattleKeysTest, EscapeInTheCockpit) {
     EXPECT_EQ(context.previousSnapshot.tick, context.currentSnapshot.tick);
     EXPECT_EQ(context.previousSnapshot.combatants.size(), context.currentSnapshot.combatants.size());
     EXPECT_EQ(context.interpolationFactor, 1.0);
-    EXPECT_EQ(context.lastPresentedTick, 0u);
+    EXPECT_EQ(context.lastRenderTime, 0u);
 }
 
 TEST_F(BattleKeysTest, TheRetreatPromptTakesTheNextKey) {

@@ -18,11 +18,11 @@ TEST_F(AppTest, RelativeMotionTurnsByZoom) {
     EXPECT_DOUBLE_EQ(app->mouseLook.yaw, -0.15);
     EXPECT_DOUBLE_EQ(app->mouseLook.pitch, 0.06);
     app->resetMouselookInput();
-    app->battle.context.cockpitZoom = 2;
+    app->battle.context.zoomLevel = 2;
     app->foldRawMouse(relative(100, 0));
     EXPECT_DOUBLE_EQ(app->mouseLook.yaw, -0.075);  // half as far at zoom 2
     app->resetMouselookInput();
-    app->battle.context.cockpitZoom = 0;  // below 1 counts as 1
+    app->battle.context.zoomLevel = 0;  // below 1 counts as 1
     app->foldRawMouse(relative(100, 0));
     EXPECT_DOUBLE_EQ(app->mouseLook.yaw, -0.15);
 }

@@ -36,11 +36,11 @@ class BattleScreenInput : public AppTest {
 
 TEST_F(BattleScreenInput, KeysLogAndSwitchThroughTheDriver) {
     host.now = 60000;
-    context().lastPresentedTick = 9;
+    context().lastRenderTime = 9;
     EXPECT_TRUE(key('Q'));  // the command map asks the driver for the cockpit
     EXPECT_EQ(context().presentationMode, 3);
     EXPECT_EQ(context().stepClock, 60000u);
-    EXPECT_EQ(context().lastPresentedTick, 0u);
+    EXPECT_EQ(context().lastRenderTime, 0u);
 
     EXPECT_TRUE(key('C'));
     EXPECT_EQ(context().presentationMode, 1);
@@ -109,16 +109,16 @@ TEST_F(BattleScreenInput, PointerBelongsToTheCommandMapOnly) {
     context().active = false;
     EXPECT_TRUE(pointer(123, 160, 1));
     context().active = true;
-    context().lastPresentedTick = 7;
+    context().lastRenderTime = 7;
     EXPECT_TRUE(pointer(-4, 100, 0));
     EXPECT_TRUE(pointer(330, 100, 1));
     EXPECT_EQ(context().commandMap, before);
-    EXPECT_EQ(context().lastPresentedTick, 7u);
+    EXPECT_EQ(context().lastRenderTime, 7u);
 
     // A move only asks for a frame; a click goes to the driver.
-    context().lastPresentedTick = 7;
+    context().lastRenderTime = 7;
     EXPECT_TRUE(pointer(123, 160, 0));
-    EXPECT_EQ(context().lastPresentedTick, 0u);
+    EXPECT_EQ(context().lastRenderTime, 0u);
     EXPECT_TRUE(pointer(123, 160, 1));  // selects the second column's unit
     EXPECT_EQ(context().commandMap.selectedUnitId, lancetest::kMateA);
     EXPECT_EQ(context().stepClock, host.now);
