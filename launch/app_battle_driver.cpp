@@ -1,22 +1,74 @@
+// The fixed-step driver's side of the App: the rules decide (launch/battle_driver.h,
+// battle_input.h, battle_driver_log.h); the App reads its clock, held keys and mouse look, plays
+// the tick's sound cues, writes the log lines and hands the finished battle to the finaliser.
+#include "gamedata/byte_strings.h"
+#include "launch/battle_driver.h"
+#include "launch/battle_driver_log.h"
+#include "launch/battle_input.h"
+#include "platform/keys.h"
+#include "presentation/presentation_mode.h"
+#include "presentation/sound_cues.h"
 #include "shell/app.h"
 
-// The battle driver arrives with the battle launch.
-void App::runBattleTicks(std::uint32_t) {}
+namespace {
 
-// An order from the command map runs exactly one tick at the next timer message, even while the map
-// holds the battle still; the step clock restarts so that the pause is not caught up.
-void App::submitCommandMapOrder(const CommandMapRequest& request) {
-    BattleContext& context = battle.context;
-    if (request.hasCommand && context.runtime) {
-        qz::battle::queueInputCommand(*context.runtime, request.command);
-        context.oneShotStepPending = true;
+class AppTickHooks final : public BattleTickHooks {
+  public:
+    explicit AppTickHooks(App& app) : app_(app) {}
+    void sampleInput(qz::battle::BattleRuntime& runtime) override { app_.pollBattleInput(runtime); }
+    void tickRan(BattleContext& context) override {
+        if (app_.campaign.soundEnabled) {
+            for (const qz::audio::SoundCue& cue :
+                 deriveSoundCues(context.previousSnapshot, context.currentSnapshot))
+                app_.speaker.play(cue);
+        } else {
+            app_.speaker.stopAll();
+        }
+        for (const std::string& line : battleTickLogLines(context))
+            app_.log(widenBytes(line));
     }
-    if (request.switchToCockpit)
-        context.presentationMode = 3;  // the cockpit
-    if (request.openStatusPage && !context.lanceMechIndices.empty())
-        context.statusPageOpen = true;
-    context.lastRenderTime = 0;
-    context.stepClock = systemTickCount();
+
+  private:
+    App& app_;
+};
+
+}  // namespace
+
+void App::runBattleTicks(std::uint32_t now) {
+    BattleContext& context = battle.context;
+    const bool mapPresentation = isMapPresentationMode(context.presentationMode);
+    if (!battleMayStep(context, battle.outcome.valid, mapPresentation, now))
+        return;
+    // A failing tick or finaliser leaves the campaign as it was and the failure on the battle screen.
+    runLaunchRoadStep(
+        [&] {
+            AppTickHooks hooks(*this);
+            runBattleCatchUp(context, battle.outcome.valid, mapPresentation, now, hooks);
+            if (battleReachedItsEnd(context))
+                finalizeCampaignBattleRuntimeOutcome();
+        },
+        u"Phase 11 live battle driver failed: ", true);
+}
+
+void App::pollBattleInput(qz::battle::BattleRuntime& runtime) {
+    namespace key = platform::key;
+    const HeldBattleKeys keys{host.keyHeld(window, key::Left), host.keyHeld(window, key::Right),
+                              host.keyHeld(window, key::Up), host.keyHeld(window, key::Down)};
+    const MouseLookInput mouse{mouseLook.enabled,     mouseLook.captured && mouselookAllowed(),
+                               mouseLook.salvoHeld,   mouseLook.firePressed,
+                               mouseLook.aimKeyPulse, mouseLook.yaw,
+                               mouseLook.pitch};
+    for (const qz::battle::InputCommand& command :
+         sampleBattleInput(battle.context, runtime.tickCount(), runtime.playerCombatantId(), keys, mouse))
+        qz::battle::queueInputCommand(runtime, command);
+    mouseLook.yaw = 0.0;
+    mouseLook.pitch = 0.0;
+    mouseLook.aimKeyPulse = false;
+    mouseLook.firePressed = false;
+}
+
+void App::submitCommandMapOrder(const CommandMapRequest& request) {
+    applyCommandMapRequest(battle.context, request, systemTickCount());
 }
 
 bool App::battleIsLive() const {

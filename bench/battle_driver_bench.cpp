@@ -1,0 +1,79 @@
+// The driver's catch-up after a stall: 1,000 missed ticks run in one call, as the driver runs them
+// (the controls sampled, step, the snapshot shifted and exported, the sound cues derived and the
+// log lines formed), for the eight walkers of a typical battle. The catch-up has no bound on
+// purpose; this measures what a long stall costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "battle/runtime_abi.h"
+#include "launch/battle_driver.h"
+#include "launch/battle_driver_log.h"
+#include "launch/battle_input.h"
+#include "presentation/sound_cues.h"
+#include "tests/support/battle_launch_builder.h"
+
+namespace {
+
+constexpr std::uint64_t kScenario = 2;
+constexpr std::uint32_t kCaughtUpTicks = 1000;
+
+struct Terrain {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "qz-driver-bench-terrain";
+    testsupport::BattleTerrainFiles files;
+    Terrain() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        files = testsupport::writeBattleTerrain(folder, kScenario);
+    }
+    ~Terrain() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+class DriverHooks final : public BattleTickHooks {
+  public:
+    explicit DriverHooks(BattleContext& context) : context_(context) {}
+    void sampleInput(qz::battle::BattleRuntime& runtime) override {
+        for (const qz::battle::InputCommand& command :
+             sampleBattleInput(context_, runtime.tickCount(), runtime.playerCombatantId(), HeldBattleKeys{},
+                               MouseLookInput{}))
+            qz::battle::queueInputCommand(runtime, command);
+    }
+    void tickRan(BattleContext& context) override {
+        cues += deriveSoundCues(context.previousSnapshot, context.currentSnapshot).size();
+        lines += battleTickLogLines(context).size();
+    }
+    std::uint64_t cues = 0;
+    std::uint64_t lines = 0;
+
+  private:
+    BattleContext& context_;
+};
+
+void BM_DriverCatchUp1000Ticks(benchmark::State& state) {
+    static const Terrain terrain;
+    BattleContext context;
+    context.runtime.emplace(testsupport::eightWalkerLaunch(terrain.files, kScenario, 24000.0, 12000.0),
+                            qz::battle::battleRuntimeAbiTag());
+    context.currentSnapshot = context.runtime->exportSnapshot();
+    context.live = true;
+    context.presentationMode = 3;  // the cockpit: a stepping presentation
+    context.throttle = 1.0;
+    DriverHooks hooks(context);
+    std::uint32_t now = 100000;
+    for (auto _ : state) {
+        context.stepClock = now;
+        now += kCaughtUpTicks * context.stepIntervalMs;
+        runBattleCatchUp(context, false, false, now, hooks);
+        if (context.stepClock != now)
+            state.SkipWithError("the catch-up did not run every missed tick");
+    }
+    state.SetItemsProcessed(state.iterations() * kCaughtUpTicks);
+    state.counters["cues"] = static_cast<double>(hooks.cues);
+}
+BENCHMARK(BM_DriverCatchUp1000Ticks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
