@@ -98,6 +98,28 @@ TEST_F(BattleDriverApp, AnOrderFromTheCommandMapTakesTheAppsClock) {
     EXPECT_EQ(context().stepClock, 61050u);
 }
 
+TEST_F(BattleDriverApp, AFailingTickBecomesAFailedLaunchAndLeavesTheCampaignAsItWas) {
+    openLog();
+    qz::battle::InputCommand stray;  // a walker the battle does not have: the tick throws
+    stray.tick = 1;
+    stray.combatantId = 999;
+    qz::battle::queueInputCommand(runtime(), stray);
+    app->campaign.wealth = 1234;
+    const Campaign before = app->campaign;
+    const std::uint64_t stops = app->speaker.stopCount();
+    app->runBattleTicks(60200);
+    EXPECT_EQ(app->campaign, before);
+    EXPECT_TRUE(app->battle.outcome.valid);
+    EXPECT_EQ(app->battle.outcome.reason,
+              "battle_launch_exception:battle input references unknown entity id: 999");
+    EXPECT_FALSE(context().runtime.has_value());
+    EXPECT_FALSE(context().live);
+    EXPECT_GT(app->speaker.stopCount(), stops);
+    EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+    EXPECT_TRUE(
+        logHas(u"Phase 11 live battle driver failed: battle input references unknown entity id: 999"));
+}
+
 #ifdef QZ_TEST_HOOKS
 TEST_F(BattleDriverApp, TheFixedStepClockAdvances16MsPerTimerMessage) {
     app->fixedStepClock = 60000;
