@@ -75,10 +75,10 @@ void App::startBattleRuntime() {
         started.tickLimit = BattleTickLimit{};
         started.tickCount = 0;
         // Taken after all the loading, so that the load time is not caught up as a burst of ticks.
-        started.stepClock = host.tickCount();
+        started.stepClock = systemTickCount();
         started.stepIntervalMs = stepIntervalMs(started.runtime->tickSeconds());
-        started.lastPresentedTick = 0;
-        started.presentedFrames = 0;
+        started.lastRenderTime = 0;
+        started.renderFrameCount = 0;
         started.interpolationFactor = 1.0;
         started.renderAssetRoot = root;
         started.presentationMode = 0;
