@@ -82,6 +82,10 @@ struct BattleSessionRecords {
 struct BattleSession : BattleSessionRecords {
     std::unique_ptr<BattleGlViewport> viewport;
     CockpitCaches cockpit;
+    // The view is created once per program run: a failure is logged once and never retried.
+    bool glViewportCreationAttempted = false;
+    // The last blocked-scene text logged; emptied when a scene is shown, so that it is logged again.
+    std::string lastBlockedGlSceneText;
 
     // The outcome and the records that go with it back to their defaults.
     void resetOutcomeRecords() {

@@ -51,6 +51,16 @@ class GlViewportSurface {
     // a frame asked for at any other time is a paint request.
     virtual bool drawsInHostPaint() const { return false; }
 
+    // Pointer input the view hands on. The event's point is mapped from the view to the parent
+    // and the event is sent to the parent's handler at once; its result is returned.
+    virtual EventResult forwardToParent(const WindowEvent& event) = 0;
+    // Pointer events go to the view, wherever the pointer is, until the capture is released; the
+    // release does nothing unless the view holds the capture.
+    virtual void captureMouse() = 0;
+    virtual void releaseMouse() = 0;
+    // The keyboard focus goes to the parent (the view never keeps it).
+    virtual void focusParent() = 0;
+
     // Teardown, each step harmless when its part does not exist.
     virtual void deleteContext() = 0;  // not current afterwards
     virtual void releaseDeviceContext() = 0;

@@ -27,6 +27,11 @@ enum class EventType {
     MouseMove,
     LeftButtonDown,
     RightButtonDown,
+    RightButtonUp,
+    MouseWheel,
+    SetFocus,
+    MouseActivate,  // a click in an inactive window: the result says whether it activates
+    CaptureChanged,
     EnterSizeMove,
     ExitSizeMove,
     Close,
@@ -55,9 +60,15 @@ struct WindowEvent {
     bool hitClient = false;  // SetCursor: the hit test is the client area
     std::int32_t x = 0;      // mouse messages: signed client coordinates
     std::int32_t y = 0;
-    std::uint32_t timerId = 0;  // Timer
-    RawMouse raw;               // RawInput
+    std::uint32_t buttons = 0;    // mouse messages: the buttons and modifier keys held (MK_ flags)
+    std::int32_t wheelDelta = 0;  // MouseWheel: multiples of 120, positive away from the user
+    std::uint32_t timerId = 0;    // Timer
+    RawMouse raw;                 // RawInput
 };
+
+// The answers to MouseActivate.
+inline constexpr std::int64_t kMouseActivate = 1;
+inline constexpr std::int64_t kMouseNoActivate = 3;
 
 struct EventResult {
     bool useDefault = false;  // hand the message to the system's default handling

@@ -18,7 +18,8 @@ BattleGlViewport::~BattleGlViewport() {
     destroy();
 }
 
-bool BattleGlViewport::initialize(platform::Host& host, platform::WindowHandle parentWindow) {
+bool BattleGlViewport::initialize(platform::Host& host, platform::WindowHandle parentWindow,
+                                  const std::optional<ViewportWindowRect>& placed) {
     try {
         if (surface != nullptr && surface->hasWindow())
             return true;
@@ -34,6 +35,8 @@ bool BattleGlViewport::initialize(platform::Host& host, platform::WindowHandle p
             status = kViewportWindowFailed;
             return false;
         }
+        if (placed)
+            moveWindow(*placed);
         if (!surface->setPixelFormat()) {
             status = kViewportPixelFormatFailed;
             return false;
@@ -141,22 +144,88 @@ void BattleGlViewport::destroy() {
 }
 
 platform::EventResult BattleGlViewport::windowProc(const platform::WindowEvent& event) {
+    using platform::EventResult;
+    using platform::EventType;
+    const bool commandMap = scene.mode == kPresentationCommandMap;
+    const bool external = scene.mode == kPresentationExternal;
+    if (commandMap && parent != nullptr && surface != nullptr &&
+        (event.type == EventType::MouseMove || event.type == EventType::LeftButtonDown ||
+         event.type == EventType::RightButtonDown)) {
+        // The command map takes its pointer input in the main window, which maps frame points.
+        return surface->forwardToParent(event);
+    }
     switch (event.type) {
-        case platform::EventType::Size:
+        case EventType::Size:
             if (surface != nullptr) {
                 const platform::ClientSize size = surface->clientSize();
                 width = atLeastOne(size.width);
                 height = atLeastOne(size.height);
             }
-            return platform::EventResult::handled();
-        case platform::EventType::Paint:
+            return EventResult::handled();
+        case EventType::SetFocus:
+            if (parent != nullptr && surface != nullptr)
+                surface->focusParent();
+            return EventResult::handled();
+        case EventType::Paint:
             renderBattleFrame(*this, true);
-            return platform::EventResult::handled();
-        case platform::EventType::EraseBackground:
-            return platform::EventResult::handled(1);  // the frame covers every pixel
+            return EventResult::handled();
+        case EventType::EraseBackground:
+            return EventResult::handled(1);  // the frame covers every pixel
+        case EventType::MouseActivate:
+            return EventResult::handled(commandMap ? platform::kMouseActivate : platform::kMouseNoActivate);
+        case EventType::RightButtonDown:
+            if (!external)
+                break;
+            lastMouseX = event.x;
+            lastMouseY = event.y;
+            orbitDragging = true;
+            if (surface != nullptr)
+                surface->captureMouse();
+            return EventResult::handled();
+        case EventType::MouseMove:
+            if (!external || !orbitDragging)
+                break;
+            turnOrbitCamera(event.x - lastMouseX, event.y - lastMouseY);
+            lastMouseX = event.x;
+            lastMouseY = event.y;
+            if (surface != nullptr)
+                surface->invalidate();
+            return EventResult::handled();
+        case EventType::MouseWheel:
+            if (!external)
+                break;
+            zoomOrbitCamera(event.wheelDelta);
+            if (surface != nullptr)
+                surface->invalidate();
+            return EventResult::handled();
+        case EventType::RightButtonUp:
+            if (!orbitDragging)
+                break;
+            orbitDragging = false;
+            if (surface != nullptr)
+                surface->releaseMouse();
+            return EventResult::handled();
+        case EventType::CaptureChanged:
+            orbitDragging = false;
+            break;
         default:
-            return platform::EventResult::byDefault();
+            break;
     }
+    return EventResult::byDefault();
+}
+
+void BattleGlViewport::turnOrbitCamera(std::int32_t dx, std::int32_t dy) {
+    // The yaw is left unwrapped: the camera takes any angle.
+    orbitYaw -= static_cast<float>(dx) * 0.28f;
+    orbitPitch =
+        std::clamp(orbitPitch + static_cast<float>(dy) * 0.18f, kMinimumOrbitPitch, kMaximumOrbitPitch);
+}
+
+void BattleGlViewport::zoomOrbitCamera(std::int32_t wheelDelta) {
+    if (wheelDelta == 0)
+        return;
+    orbitDistance = std::clamp(orbitDistance * (wheelDelta > 0 ? 0.9f : 1.1f), kMinimumOrbitDistance,
+                               kMaximumOrbitDistance);
 }
 
 std::unique_ptr<BattleGlViewport> makeBattleGlViewport() {

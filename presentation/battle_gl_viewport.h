@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ inline constexpr const char* kViewportActivationFailed = "could not activate cam
 inline constexpr std::int32_t kMinimumZoom = 1;
 inline constexpr std::int32_t kMaximumZoom = 3;
 
+// The outside view's orbit camera: pitch in degrees, distance in world units.
+inline constexpr float kMinimumOrbitPitch = 8.0f;
+inline constexpr float kMaximumOrbitPitch = 62.0f;
+inline constexpr float kMinimumOrbitDistance = 900.0f;
+inline constexpr float kMaximumOrbitDistance = 8500.0f;
+
 // What the App hands the viewport every tick, besides the scene.
 struct BattleViewParameters {
     std::int32_t zoom = 1;
@@ -46,6 +53,8 @@ struct ViewportWindowRect {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+
+    friend bool operator==(const ViewportWindowRect&, const ViewportWindowRect&) = default;
 };
 
 struct BattleGlViewport final : platform::WindowEventSink {
@@ -87,7 +96,10 @@ struct BattleGlViewport final : platform::WindowEventSink {
 
     // Creates the surface once: class, child window, pixel format, context, then the depth state.
     // True when it exists; a failure leaves its text in the status and what was made in place.
-    bool initialize(platform::Host& host, platform::WindowHandle parentWindow);
+    // With `placed` the window is moved there before its pixel format is set: some systems (wine
+    // with an X server) keep a child's GL drawable at the size the window had then.
+    bool initialize(platform::Host& host, platform::WindowHandle parentWindow,
+                    const std::optional<ViewportWindowRect>& placed = std::nullopt);
     // Window, device context and GL context all present: everything but creation and teardown
     // needs it.
     bool isReady() const;
@@ -127,8 +139,13 @@ struct BattleGlViewport final : platform::WindowEventSink {
     // Teardown: textures, context, device context, window; harmless any number of times.
     void destroy();
 
-    // Events of the surface's window.
+    // Events of the surface's window. In the command map the pointer goes on to the main window;
+    // in the outside view a right-button drag turns the orbit camera and the wheel moves it.
     platform::EventResult windowProc(const platform::WindowEvent& event) override;
+    // A drag of (dx, dy) pixels: yaw -0.28 and pitch +0.18 degrees a pixel, the pitch held in 8..62.
+    void turnOrbitCamera(std::int32_t dx, std::int32_t dy);
+    // Away from the user 0.9 times the distance, toward the user 1.1 times, held in 900..8500.
+    void zoomOrbitCamera(std::int32_t wheelDelta);
 };
 
 std::unique_ptr<BattleGlViewport> makeBattleGlViewport();

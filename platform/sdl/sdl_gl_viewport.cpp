@@ -197,11 +197,66 @@ void SdlGlViewportSurface::invalidate() {
         shared_->repaintRequested = true;
 }
 
+bool isPointerEvent(EventType type) {
+    return type == EventType::MouseMove || type == EventType::LeftButtonDown ||
+           type == EventType::RightButtonDown || type == EventType::RightButtonUp ||
+           type == EventType::MouseWheel;
+}
+
+EventResult SdlGlViewportSurface::forwardToParent(const WindowEvent& event) {
+    if (!hasWindow_ || !shared_->deliverToMain)
+        return EventResult::byDefault();
+    WindowEvent mapped = event;
+    mapped.window = static_cast<WindowHandle>(shared_->window);
+    mapped.x = event.x + rect_.x;
+    mapped.y = event.y + rect_.y;
+    return shared_->deliverToMain(mapped);
+}
+
+void SdlGlViewportSurface::captureMouse() {
+    if (!hasWindow_)
+        return;
+    captured_ = true;
+    SDL_CaptureMouse(SDL_TRUE);
+}
+
+void SdlGlViewportSurface::releaseMouse() {
+    if (!captured_)
+        return;
+    captured_ = false;
+    SDL_CaptureMouse(SDL_FALSE);
+    if (sink_ != nullptr) {
+        WindowEvent changed;
+        changed.type = EventType::CaptureChanged;
+        changed.window = this;
+        sink_->windowProc(changed);
+    }
+}
+
+bool SdlGlViewportSurface::takesPointer(const WindowEvent& event) const {
+    if (!hasWindow_ || sink_ == nullptr || !isPointerEvent(event.type))
+        return false;
+    if (captured_)
+        return true;
+    return shown_ && event.x >= rect_.x && event.y >= rect_.y && event.x < rect_.x + rect_.width &&
+           event.y < rect_.y + rect_.height;
+}
+
+EventResult SdlGlViewportSurface::deliverPointer(WindowEvent event) {
+    event.window = this;
+    event.x -= rect_.x;
+    event.y -= rect_.y;
+    return sink_->windowProc(event);
+}
+
 void SdlGlViewportSurface::destroyWindow() {
     if (shared_ != nullptr && shared_->viewport == this) {
         shared_->viewport = nullptr;
         shared_->repaintRequested = true;
     }
+    if (captured_)
+        SDL_CaptureMouse(SDL_FALSE);
+    captured_ = false;
     sink_ = nullptr;
     hasWindow_ = false;
     shown_ = false;

@@ -4,6 +4,7 @@
 // the window shows and what a test reads both hold the view.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/gl_viewport_surface.h"
@@ -19,7 +20,12 @@ struct SdlGlShared {
     SDL_GLContext context = nullptr;
     SdlGlViewportSurface* viewport = nullptr;
     bool repaintRequested = false;
+    // The main window's handler, for what the view hands on.
+    std::function<EventResult(const WindowEvent&)> deliverToMain;
 };
+
+// The pointer events a view can take from the main window.
+bool isPointerEvent(EventType type);
 
 class SdlGlViewportSurface final : public GlViewportSurface {
   public:
@@ -39,6 +45,10 @@ class SdlGlViewportSurface final : public GlViewportSurface {
     ClientSize clientSize() override { return ClientSize{rect_.width, rect_.height}; }
     void invalidate() override;
     bool drawsInHostPaint() const override { return true; }
+    EventResult forwardToParent(const WindowEvent& event) override;
+    void captureMouse() override;
+    void releaseMouse() override;
+    void focusParent() override {}  // one window: the main window keeps the focus
     void deleteContext() override { hasContext_ = false; }
     void releaseDeviceContext() override { hasDeviceContext_ = false; }
     void destroyWindow() override;
@@ -48,6 +58,11 @@ class SdlGlViewportSurface final : public GlViewportSurface {
 
     // The host's paint, with the main context current: a Paint event to the sink while shown.
     void paintInHost();
+    // A pointer event of the main window lands on the view, as it would on a child window: the view
+    // is shown and holds the point, or it holds the capture.
+    bool takesPointer(const WindowEvent& event) const;
+    // The event with the point in the view's coordinates, to the view's handler.
+    EventResult deliverPointer(WindowEvent event);
     // The main window is going away: the viewport has no window from now on.
     void detachFromHost();
 
@@ -60,6 +75,7 @@ class SdlGlViewportSurface final : public GlViewportSurface {
     bool hasDeviceContext_ = false;
     bool hasContext_ = false;
     bool shown_ = false;
+    bool captured_ = false;
     int pushedStates_ = 0;  // makeCurrent keeps the main window's GL state for the release
 };
 

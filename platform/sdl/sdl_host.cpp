@@ -207,6 +207,13 @@ WindowHandle SdlHost::createMainWindow(WideStringView className, WideStringView 
     state_->gl->window = window;
     state_->gl->context = context;
     state_->sink = sink;
+    // What the main window's handler gets, from the loop and from the view alike.
+    state_->gl->deliverToMain = [state = state_.get()](WindowEvent event) -> EventResult {
+        if (state->sink == nullptr)
+            return EventResult::byDefault();
+        event.window = handleOf(state->window);
+        return state->sink->windowProc(event);
+    };
     SDL_StartTextInput();
     glGenTextures(1, &state_->texture);
     glBindTexture(GL_TEXTURE_2D, state_->texture);
@@ -264,6 +271,7 @@ void SdlHost::destroyWindow(WindowHandle window) {
         state_->gl->viewport->detachFromHost();
     state_->gl->window = nullptr;
     state_->gl->context = nullptr;
+    state_->gl->deliverToMain = nullptr;
     SDL_GL_MakeCurrent(state_->window, state_->context);
     if (state_->texture != 0)
         glDeleteTextures(1, &state_->texture);
@@ -498,11 +506,14 @@ void SdlHost::postQuit(int exitCode) {
 }
 
 int SdlHost::runMessageLoop() {
-    auto deliver = [this](WindowEvent event) -> EventResult {
-        if (state_->sink == nullptr)
+    // As a child window would, the shown view takes the pointer over its rectangle.
+    auto deliver = [this](const WindowEvent& event) -> EventResult {
+        SdlGlViewportSurface* view = state_->gl->viewport;
+        if (view != nullptr && view->takesPointer(event))
+            return view->deliverPointer(event);
+        if (!state_->gl->deliverToMain)
             return EventResult::byDefault();
-        event.window = handleOf(state_->window);
-        return state_->sink->windowProc(event);
+        return state_->gl->deliverToMain(event);
     };
     while (!state_->quit) {
         int timeout = 100;

@@ -94,6 +94,22 @@ std::uint32_t virtualKeyFromSdl(SDL_Keycode k) {
     }
 }
 
+namespace {
+
+// SDL's button mask as the MK_ flags Windows gives its mouse messages.
+std::uint32_t buttonFlags(std::uint32_t state) {
+    std::uint32_t flags = 0;
+    if ((state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)
+        flags |= 0x0001;
+    if ((state & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0)
+        flags |= 0x0002;
+    if ((state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0)
+        flags |= 0x0010;
+    return flags;
+}
+
+}  // namespace
+
 std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
     std::vector<WindowEvent> out;
     WindowEvent event;
@@ -169,6 +185,7 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
                 event.type = EventType::MouseMove;
                 event.x = static_cast<std::int16_t>(sdl.motion.x);
                 event.y = static_cast<std::int16_t>(sdl.motion.y);
+                event.buttons = buttonFlags(sdl.motion.state);
             }
             out.push_back(event);
             break;
@@ -189,14 +206,33 @@ std::vector<WindowEvent> translateSdlEvent(const SDL_Event& sdl) {
                 raw.raw.rightUp = !left && !down;
                 out.push_back(raw);
             }
-            if (sdl.type == SDL_MOUSEBUTTONUP)
+            if (sdl.type == SDL_MOUSEBUTTONUP && sdl.button.button == SDL_BUTTON_LEFT)
                 break;
-            event.type =
-                sdl.button.button == SDL_BUTTON_LEFT ? EventType::LeftButtonDown : EventType::RightButtonDown;
+            if (sdl.type == SDL_MOUSEBUTTONUP)
+                event.type = EventType::RightButtonUp;
+            else
+                event.type = sdl.button.button == SDL_BUTTON_LEFT ? EventType::LeftButtonDown
+                                                                  : EventType::RightButtonDown;
             event.x = static_cast<std::int16_t>(sdl.button.x);
             event.y = static_cast<std::int16_t>(sdl.button.y);
+            event.buttons = buttonFlags(SDL_GetMouseState(nullptr, nullptr));
             out.push_back(event);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (SDL_GetRelativeMouseMode() == SDL_TRUE || sdl.wheel.y == 0)
+                break;
+            // Windows counts 120 a notch, positive away from the user.
+            const int notches = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+            int x = 0;
+            int y = 0;
+            event.buttons = buttonFlags(SDL_GetMouseState(&x, &y));
+            event.type = EventType::MouseWheel;
+            event.wheelDelta = notches * 120;
+            event.x = static_cast<std::int16_t>(x);
+            event.y = static_cast<std::int16_t>(y);
+            out.push_back(event);
+            break;
+        }
         default:
             break;
     }

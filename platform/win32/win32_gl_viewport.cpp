@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -144,6 +145,39 @@ void Win32GlViewportSurface::invalidate() {
         InvalidateRect(window_, nullptr, FALSE);
 }
 
+EventResult Win32GlViewportSurface::forwardToParent(const WindowEvent& event) {
+    if (window_ == nullptr || parent_ == nullptr)
+        return EventResult::byDefault();
+    UINT message = WM_MOUSEMOVE;
+    if (event.type == EventType::LeftButtonDown)
+        message = WM_LBUTTONDOWN;
+    else if (event.type == EventType::RightButtonDown)
+        message = WM_RBUTTONDOWN;
+    else if (event.type != EventType::MouseMove)
+        return EventResult::byDefault();
+    POINT point{event.x, event.y};
+    MapWindowPoints(window_, parent_, &point, 1);
+    const LPARAM position = MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(point.x)),
+                                       static_cast<WORD>(static_cast<std::int16_t>(point.y)));
+    return EventResult::handled(static_cast<std::int64_t>(
+        SendMessageW(parent_, message, static_cast<WPARAM>(event.buttons), position)));
+}
+
+void Win32GlViewportSurface::captureMouse() {
+    if (window_ != nullptr)
+        SetCapture(window_);
+}
+
+void Win32GlViewportSurface::releaseMouse() {
+    if (window_ != nullptr && GetCapture() == window_)
+        ReleaseCapture();
+}
+
+void Win32GlViewportSurface::focusParent() {
+    if (parent_ != nullptr)
+        SetFocus(parent_);
+}
+
 void Win32GlViewportSurface::deleteContext() {
     if (context_ != nullptr && wglDeleteContext_ != nullptr)
         wglDeleteContext_(context_);
@@ -189,6 +223,7 @@ LRESULT CALLBACK Win32GlViewportSurface::windowProc(HWND hwnd, UINT message, WPA
 LRESULT Win32GlViewportSurface::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowEvent event;
     event.window = hwnd;
+    bool pointer = false;
     switch (message) {
         case WM_SIZE:
             event.type = EventType::Size;
@@ -203,21 +238,49 @@ LRESULT Win32GlViewportSurface::handle(HWND hwnd, UINT message, WPARAM wParam, L
         case WM_ERASEBKGND:
             event.type = EventType::EraseBackground;
             break;
+        case WM_SETFOCUS:
+            event.type = EventType::SetFocus;
+            break;
+        case WM_MOUSEACTIVATE:
+            event.type = EventType::MouseActivate;
+            break;
+        case WM_CAPTURECHANGED:
+            event.type = EventType::CaptureChanged;
+            break;
         case WM_MOUSEMOVE:
             event.type = EventType::MouseMove;
+            pointer = true;
             break;
         case WM_LBUTTONDOWN:
             event.type = EventType::LeftButtonDown;
+            pointer = true;
             break;
         case WM_RBUTTONDOWN:
             event.type = EventType::RightButtonDown;
+            pointer = true;
             break;
+        case WM_RBUTTONUP:
+            event.type = EventType::RightButtonUp;
+            pointer = true;
+            break;
+        case WM_MOUSEWHEEL: {
+            // The wheel's point is on the screen; the view's handler wants its own client points.
+            event.type = EventType::MouseWheel;
+            event.wheelDelta = GET_WHEEL_DELTA_WPARAM(wParam);
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(hwnd, &point);
+            event.x = point.x;
+            event.y = point.y;
+            event.buttons = GET_KEYSTATE_WPARAM(wParam);
+            break;
+        }
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    if (pointer) {
         event.x = GET_X_LPARAM(lParam);
         event.y = GET_Y_LPARAM(lParam);
+        event.buttons = static_cast<std::uint32_t>(wParam & 0xFFFF);
     }
     if (sink_ == nullptr)
         return message == WM_PAINT ? 0 : DefWindowProcW(hwnd, message, wParam, lParam);

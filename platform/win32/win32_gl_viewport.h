@@ -30,6 +30,10 @@ class Win32GlViewportSurface final : public GlViewportSurface {
     void show(bool visible) override;
     ClientSize clientSize() override;
     void invalidate() override;
+    EventResult forwardToParent(const WindowEvent& event) override;
+    void captureMouse() override;
+    void releaseMouse() override;
+    void focusParent() override;
     void deleteContext() override;
     void releaseDeviceContext() override;
     void destroyWindow() override;

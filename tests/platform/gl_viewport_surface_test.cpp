@@ -13,6 +13,7 @@
 #ifdef _WIN32
 #include "platform/win32/win32_host.h"
 #else
+#include "platform/sdl/sdl_gl_viewport.h"
 #include "platform/sdl/sdl_host.h"
 #endif
 
@@ -34,8 +35,17 @@ std::unique_ptr<platform::Host> makeHost() {
 }
 #endif
 
+// The main window's events: the pointer events it got, with their points.
 struct MainWindow final : platform::WindowEventSink {
-    EventResult windowProc(const WindowEvent&) override { return EventResult::byDefault(); }
+    std::vector<WindowEvent> pointer;
+    EventResult windowProc(const WindowEvent& event) override {
+        if (event.type == EventType::LeftButtonDown || event.type == EventType::RightButtonDown ||
+            event.type == EventType::MouseMove) {
+            pointer.push_back(event);
+            return EventResult::handled(5);
+        }
+        return EventResult::byDefault();
+    }
 };
 
 // The view's events: sizes seen, and on a paint a clear in the colour asked for.
@@ -244,6 +254,60 @@ TEST_F(GlViewportSurface, OnSdlThePaintDrawsTheViewOverTheFrameAndTheReadBackHol
     client = host->readBackClient(window, size);
     EXPECT_EQ(at(100, 40), 0xFF804020u);
     EXPECT_EQ(events.paints, 2);
+}
+#endif
+
+// What the view hands on reaches the main window's handler at once, its point moved by the view's
+// corner.
+TEST_F(GlViewportSurface, AForwardedPointArrivesAtTheMainWindowInItsCoordinates) {
+    ViewEvents events;
+    std::unique_ptr<platform::GlViewportSurface> surface =
+        createdSurface(events, platform::PixelRect{40, 30, 100, 80});
+    ASSERT_NE(surface, nullptr);
+    WindowEvent click;
+    click.type = EventType::LeftButtonDown;
+    click.x = 5;
+    click.y = 6;
+    EXPECT_EQ(surface->forwardToParent(click).value, 5);
+    click.type = EventType::MouseMove;
+    click.x = 99;
+    click.y = 0;
+    surface->forwardToParent(click);
+    ASSERT_EQ(mainEvents.pointer.size(), 2u);
+    EXPECT_EQ(mainEvents.pointer[0].type, EventType::LeftButtonDown);
+    EXPECT_EQ(mainEvents.pointer[0].x, 45);
+    EXPECT_EQ(mainEvents.pointer[0].y, 36);
+    EXPECT_EQ(mainEvents.pointer[1].type, EventType::MouseMove);
+    EXPECT_EQ(mainEvents.pointer[1].x, 139);
+    EXPECT_EQ(mainEvents.pointer[1].y, 30);
+}
+
+#ifndef _WIN32
+// The SDL view is a rectangle of the main window: it takes the pointer events over it while it is
+// shown, as a child window would, and all of them while it holds the capture.
+TEST_F(GlViewportSurface, OnSdlTheShownViewTakesThePointerOverItsRectangle) {
+    ViewEvents events;
+    std::unique_ptr<platform::GlViewportSurface> made = createdSurface(events);
+    ASSERT_NE(made, nullptr);
+    auto& surface = dynamic_cast<platform::SdlGlViewportSurface&>(*made);
+    surface.moveWindow({40, 30, 100, 80});
+    WindowEvent inside;
+    inside.type = EventType::LeftButtonDown;
+    inside.x = 40;
+    inside.y = 109;
+    WindowEvent outside = inside;
+    outside.x = 140;
+    EXPECT_FALSE(surface.takesPointer(inside));  // hidden
+    surface.show(true);
+    EXPECT_TRUE(surface.takesPointer(inside));
+    EXPECT_FALSE(surface.takesPointer(outside));
+    WindowEvent key;
+    key.type = EventType::KeyDown;
+    EXPECT_FALSE(surface.takesPointer(key));
+    surface.captureMouse();
+    EXPECT_TRUE(surface.takesPointer(outside));
+    surface.releaseMouse();
+    EXPECT_FALSE(surface.takesPointer(outside));
 }
 #endif
 

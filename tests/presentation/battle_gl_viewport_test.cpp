@@ -245,4 +245,99 @@ TEST_F(GlViewport, EachModeHasItsRectangleOfTheFrame) {
     }
 }
 
+platform::WindowEvent pointerEvent(platform::EventType type, std::int32_t x, std::int32_t y) {
+    platform::WindowEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+TEST_F(GlViewport, TheOutsideViewTurnsItsOrbitByDragAndMovesItByTheWheel) {
+    using platform::EventType;
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->scene.mode = kPresentationExternal;
+    EXPECT_FALSE(viewport->windowProc(pointerEvent(EventType::RightButtonDown, 50, 40)).useDefault);
+    EXPECT_TRUE(viewport->orbitDragging);
+    EXPECT_TRUE(host.glSurfaceLog->captured);
+    viewport->windowProc(pointerEvent(EventType::MouseMove, 150, 140));
+    EXPECT_FLOAT_EQ(viewport->orbitYaw, -28.0f);
+    EXPECT_FLOAT_EQ(viewport->orbitPitch, 46.0f);
+    EXPECT_EQ(calls().back(), "invalidate");
+    viewport->windowProc(pointerEvent(EventType::MouseMove, 150, 240));
+    EXPECT_FLOAT_EQ(viewport->orbitPitch, 62.0f);
+    EXPECT_FLOAT_EQ(viewport->orbitYaw, -28.0f);
+
+    // The release ends the drag; later moves leave the camera alone.
+    EXPECT_FALSE(viewport->windowProc(pointerEvent(EventType::RightButtonUp, 150, 240)).useDefault);
+    EXPECT_FALSE(viewport->orbitDragging);
+    EXPECT_FALSE(host.glSurfaceLog->captured);
+    EXPECT_TRUE(viewport->windowProc(pointerEvent(EventType::MouseMove, 0, 0)).useDefault);
+    EXPECT_FLOAT_EQ(viewport->orbitPitch, 62.0f);
+
+    platform::WindowEvent wheel = pointerEvent(EventType::MouseWheel, 10, 10);
+    wheel.wheelDelta = 0;
+    viewport->windowProc(wheel);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 3200.0f);
+    wheel.wheelDelta = -120;  // toward the user
+    for (int step = 0; step < 12; ++step)
+        viewport->windowProc(wheel);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 8500.0f);
+    viewport->windowProc(wheel);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 8500.0f);
+    wheel.wheelDelta = 120;
+    viewport->windowProc(wheel);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 7650.0f);
+    for (int step = 0; step < 30; ++step)
+        viewport->windowProc(wheel);
+    EXPECT_FLOAT_EQ(viewport->orbitDistance, 900.0f);
+
+    // A lost capture ends a drag as well.
+    viewport->windowProc(pointerEvent(EventType::RightButtonDown, 0, 0));
+    platform::WindowEvent lost;
+    lost.type = EventType::CaptureChanged;
+    EXPECT_TRUE(viewport->windowProc(lost).useDefault);
+    EXPECT_FALSE(viewport->orbitDragging);
+}
+
+TEST_F(GlViewport, OnlyTheCommandMapHandsThePointerToTheMainWindow) {
+    using platform::EventType;
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->moveWindow({248, 35, 788, 535});
+    std::vector<std::pair<EventType, std::pair<std::int32_t, std::int32_t>>> received;
+    host.glSurfaceLog->parentHandler = [&](const platform::WindowEvent& event) {
+        received.push_back({event.type, {event.x, event.y}});
+        return platform::EventResult::handled(7);
+    };
+    viewport->scene.mode = kPresentationCommandMap;
+    const platform::EventResult result =
+        viewport->windowProc(pointerEvent(EventType::LeftButtonDown, 12, 30));
+    EXPECT_EQ(result.value, 7);
+    viewport->windowProc(pointerEvent(EventType::MouseMove, 1, 2));
+    viewport->windowProc(pointerEvent(EventType::RightButtonDown, 3, 4));
+    EXPECT_TRUE(viewport->windowProc(pointerEvent(EventType::RightButtonUp, 3, 4)).useDefault);
+    const decltype(received) expected = {{EventType::LeftButtonDown, {260, 65}},
+                                         {EventType::MouseMove, {249, 37}},
+                                         {EventType::RightButtonDown, {251, 39}}};
+    EXPECT_EQ(received, expected);
+    platform::WindowEvent activate;
+    activate.type = EventType::MouseActivate;
+    EXPECT_EQ(viewport->windowProc(activate).value, platform::kMouseActivate);
+
+    // Any other mode keeps the pointer, and a click does not activate the window.
+    received.clear();
+    for (BattlePresentationMode mode :
+         {kPresentationMissionStatus, kPresentationCockpit, kPresentationExternal}) {
+        viewport->scene.mode = mode;
+        viewport->windowProc(pointerEvent(EventType::LeftButtonDown, 12, 30));
+        EXPECT_EQ(viewport->windowProc(activate).value, platform::kMouseNoActivate);
+    }
+    EXPECT_TRUE(received.empty());
+    // The focus always goes back to the main window.
+    platform::WindowEvent focus;
+    focus.type = EventType::SetFocus;
+    EXPECT_FALSE(viewport->windowProc(focus).useDefault);
+    EXPECT_EQ(calls().back(), "focusParent");
+}
+
 }  // namespace

@@ -82,6 +82,26 @@ void FakeGlViewportSurface::show(bool visible) {
     log_->visible = visible;
 }
 
+platform::EventResult FakeGlViewportSurface::forwardToParent(const platform::WindowEvent& event) {
+    platform::WindowEvent mapped = event;
+    mapped.x += log_->rect.x;
+    mapped.y += log_->rect.y;
+    log_->calls.push_back("forwardToParent " + std::to_string(mapped.x) + " " + std::to_string(mapped.y));
+    return log_->parentHandler ? log_->parentHandler(mapped) : platform::EventResult::handled();
+}
+
+void FakeGlViewportSurface::captureMouse() {
+    log_->calls.push_back("captureMouse");
+    log_->captured = true;
+}
+
+void FakeGlViewportSurface::releaseMouse() {
+    if (!log_->captured)
+        return;
+    log_->calls.push_back("releaseMouse");
+    log_->captured = false;
+}
+
 platform::ClientSize FakeGlViewportSurface::clientSize() {
     return window_ ? platform::ClientSize{log_->rect.width, log_->rect.height} : platform::ClientSize{};
 }

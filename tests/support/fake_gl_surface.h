@@ -2,6 +2,7 @@
 // A fake surface for the battle's GL view: every step and window call is logged, any creation step
 // can be made to fail, and its GL table is the recording fake, current between makeCurrent and
 // releaseCurrent (and after a successful createContext) as a real context would be.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct FakeSurfaceLog {
     bool nullGl = false;           // surfaces made from now on get the null GL, which records nothing
     bool paintsInHost = false;     // as on SDL: a frame is drawn in the host's paint
     int surfacesMade = 0;
+    bool captured = false;
+    // The parent's handler: what the view forwards arrives here with the point moved by the view's
+    // corner, as MapWindowPoints moves it.
+    std::function<platform::EventResult(const platform::WindowEvent&)> parentHandler;
 };
 
 class FakeGlViewportSurface final : public platform::GlViewportSurface {
@@ -50,6 +55,10 @@ class FakeGlViewportSurface final : public platform::GlViewportSurface {
     platform::ClientSize clientSize() override;
     void invalidate() override { log_->calls.push_back("invalidate"); }
     bool drawsInHostPaint() const override { return log_->paintsInHost; }
+    platform::EventResult forwardToParent(const platform::WindowEvent& event) override;
+    void captureMouse() override;
+    void releaseMouse() override;
+    void focusParent() override { log_->calls.push_back("focusParent"); }
     void deleteContext() override;
     void releaseDeviceContext() override;
     void destroyWindow() override;
