@@ -396,6 +396,12 @@ class App final : public platform::WindowEventSink {
     // Battle screen (launch/app_battle_screen.cpp) and the debug console's commands
     // (shell/debug_console.cpp).
     void drawBattleResult();
+    // The pages of a running battle (presentation/app_battle_pages.cpp).
+    void drawBattleOverlay(const qz::battle::BattleSnapshot& snapshot);
+    void drawMissionStatusOrCommandMap(const qz::battle::BattleSnapshot& snapshot,
+                                       const BattleRenderScene& scene);
+    void drawExternalViewOverlay(const qz::battle::BattleSnapshot& snapshot,
+                                 const PresentationReadiness& readiness, const BattleRenderScene& scene);
     bool handleBattleKey(std::uint32_t virtualKey);  // presentation/app_battle_keys.cpp
     void runDebugCommand();
     void addCheatMech(ChassisType row, std::string_view commandName);
