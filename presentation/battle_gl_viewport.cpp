@@ -80,6 +80,7 @@ void BattleGlViewport::setViewParameters(const BattleViewParameters& parameters)
 void BattleGlViewport::moveWindow(const ViewportWindowRect& rect) {
     if (surface == nullptr || !surface->hasWindow())
         return;
+    placedRect = rect;
     surface->moveWindow(platform::PixelRect{rect.left, rect.top, std::max(0, rect.right - rect.left),
                                             std::max(0, rect.bottom - rect.top)});
 }

@@ -88,6 +88,13 @@ struct BattleGlViewport final : platform::WindowEventSink {
     std::int32_t lastMouseX = 0;
     std::int32_t lastMouseY = 0;
     CockpitPaletteArgb terrainPalette;  // bank 0 of the terrain PAL file
+    ViewportWindowRect placedRect;      // where the window was last moved, in the parent's client
+    // Automated captures keep each presented frame (0xFFRRGGBB, top row first) where the system's
+    // copy of the main window cannot see the view (presentation/viewport_capture.h).
+    bool keepPresentedPixels = false;
+    std::vector<std::uint32_t> presentedPixels;
+    std::int32_t presentedWidth = 0;
+    std::int32_t presentedHeight = 0;
 
     BattleGlViewport() = default;
     ~BattleGlViewport();

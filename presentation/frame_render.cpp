@@ -8,6 +8,7 @@
 #include "presentation/cockpit_layout.h"
 #include "presentation/mech_anchors.h"
 #include "presentation/smoke_drawing.h"
+#include "presentation/viewport_capture.h"
 
 namespace {
 
@@ -110,8 +111,10 @@ void drawBattle(BattleGlViewport& viewport, bool present) {
     viewport.drawCrosshair();
     viewport.drawRetreatPrompt();
 
-    if (present)
+    if (present) {
+        keepPresentedFrame(viewport);
         viewport.surface->swapBuffers();
+    }
     // A red sky lasts as many presented cockpit frames as the collision asked for.
     if (sky.redSky && present)
         --viewport.redSkyFrames;
@@ -167,8 +170,10 @@ bool renderBattleFrame(BattleGlViewport& viewport, bool present) {
         if (viewport.scene.mode == kPresentationMissionStatus ||
             viewport.scene.mode == kPresentationCommandMap) {
             viewport.drawMap2d();
-            if (present)
+            if (present) {
+                keepPresentedFrame(viewport);
                 viewport.surface->swapBuffers();
+            }
         } else {
             drawBattle(viewport, present);
         }

@@ -6,6 +6,7 @@
 
 #include "platform/automation.h"
 #include "platform/keys.h"
+#include "presentation/viewport_capture.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ bool App::runAutomationScript() {
             std::optional<std::vector<AutomationStep>> steps = parseAutomationScript(*text, error);
             if (steps) {
                 run.steps = std::move(*steps);
+                // A capture must see the battle view, which a copy of the window may not show.
+                if (battle.viewport)
+                    battle.viewport->keepPresentedPixels = true;
             } else {
                 report("QZ_AUTOMATION_SCRIPT not run: " + error);
             }
@@ -42,7 +46,9 @@ bool App::runAutomationScript() {
                 if (run.paintedScreen != static_cast<std::int32_t>(screen))
                     return false;
                 platform::ClientSize size;
-                const std::vector<std::uint32_t> client = host.readBackClient(window, size);
+                std::vector<std::uint32_t> client = host.readBackClient(window, size);
+                if (battle.viewport)
+                    composeViewportPixels(*battle.viewport, client, size);
                 const std::vector<std::uint32_t> shown =
                     sampleFrameFromClient(client, size, frameLayout(size.width, size.height, preferences));
                 const std::filesystem::path path = executableDirectory / (step.name + ".rgba");

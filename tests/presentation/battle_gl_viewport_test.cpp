@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/battle_gl_viewport.h"
+#include "presentation/viewport_capture.h"
 #include "tests/support/fake_gl.h"
 #include "tests/support/fake_host.h"
 
@@ -338,6 +339,38 @@ TEST_F(GlViewport, OnlyTheCommandMapHandsThePointerToTheMainWindow) {
     focus.type = EventType::SetFocus;
     EXPECT_FALSE(viewport->windowProc(focus).useDefault);
     EXPECT_EQ(calls().back(), "focusParent");
+}
+
+TEST_F(GlViewport, ACaptureGetsTheKeptFrameOverTheWindowCopyWhereTheViewStands) {
+    // GL's rows come bottom first.
+    const std::vector<std::uint8_t> rgba = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+    EXPECT_EQ(argbFromGlRows(rgba, 2, 2),
+              (std::vector<std::uint32_t>{0xFF070809, 0xFF0A0B0C, 0xFF010203, 0xFF040506}));
+    EXPECT_TRUE(argbFromGlRows(rgba, 3, 2).empty());
+
+    ASSERT_TRUE(viewport->initialize(host, parent()));
+    viewport->moveWindow({3, 1, 5, 3});  // hangs one column over the copy's right edge
+    viewport->presentedPixels = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};
+    viewport->presentedWidth = 2;
+    viewport->presentedHeight = 2;
+    std::vector<std::uint32_t> client(4 * 3, 0xFFFFFFFF);
+    composeViewportPixels(*viewport, client, {4, 3});
+    EXPECT_EQ(client, std::vector<std::uint32_t>(12, 0xFFFFFFFF));  // hidden
+    viewport->show(true);
+    composeViewportPixels(*viewport, client, {4, 3});
+    const std::vector<std::uint32_t> expected = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000001,
+                                                 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000003};
+    EXPECT_EQ(client, expected);
+    // A kept frame of another size than the window's is not used; nor where the host paints it.
+    viewport->moveWindow({0, 0, 3, 3});
+    std::vector<std::uint32_t> other(12, 0xFFFFFFFF);
+    composeViewportPixels(*viewport, other, {4, 3});
+    EXPECT_EQ(other, std::vector<std::uint32_t>(12, 0xFFFFFFFF));
+    viewport->moveWindow({0, 0, 2, 2});
+    host.glSurfaceLog->paintsInHost = true;
+    composeViewportPixels(*viewport, other, {4, 3});
+    EXPECT_EQ(other, std::vector<std::uint32_t>(12, 0xFFFFFFFF));
 }
 
 }  // namespace
