@@ -158,7 +158,7 @@ void drawTacticalMapPage(const BattlePageCanvas& c, const BattleSnapshot& snapsh
     drawTacticalMap(c.frame, c.interfacePictures, c.smallFont, snapshot, UiRect{24, 42, 176, 132});
     columnLine(c, 46, u"RUNNING", 14);
     columnLine(c, 60, u"TICK " + formatDecimal(static_cast<std::int64_t>(snapshot.tick)), 7);
-    columnLine(c, 70, u"FRAME " + formatDecimal(static_cast<std::int64_t>(context.presentedFrames)), 7);
+    columnLine(c, 70, u"FRAME " + formatDecimal(static_cast<std::int64_t>(context.renderFrameCount)), 7);
     columnLine(c, 84,
                u"A" + number(roundToInt32(context.interpolationFactor * 100.0)) + u" SPD" +
                    number(truncated(context.throttle * 100.0)),
@@ -190,7 +190,7 @@ void drawExternalViewPage(const BattlePageCanvas& c, const BattleSnapshot& snaps
     drawTacticalMap(c.frame, c.interfacePictures, c.smallFont, snapshot, UiRect{24, 42, 176, 132});
     columnLine(c, 46, u"EXTERNAL", 14);
     columnLine(c, 60, u"SIM " + formatDecimal(static_cast<std::int64_t>(snapshot.tick)), 7);
-    columnLine(c, 70, u"FRAME " + formatDecimal(static_cast<std::int64_t>(context.presentedFrames)), 7);
+    columnLine(c, 70, u"FRAME " + formatDecimal(static_cast<std::int64_t>(context.renderFrameCount)), 7);
     columnLine(c, 80, u"ALPHA " + number(roundToInt32(context.interpolationFactor * 100.0)), 7);
     columnLine(c, 92, u"BODY " + number(readiness.bodyHeadingDegrees), 7);
     columnLine(c, 102, u"CAM " + number(readiness.cameraHeadingDegrees), 7);

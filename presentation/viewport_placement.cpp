@@ -12,7 +12,7 @@ bool battleViewportWanted(const BattleContext& context) {
 BattleViewParameters battleViewParameters(const BattleContext& context) {
     const qz::battle::BattleSnapshot& snapshot = context.currentSnapshot;
     BattleViewParameters parameters;
-    parameters.zoom = context.cockpitZoom;
+    parameters.zoom = context.zoomLevel;
     parameters.retreatPromptOpen = context.retreatPromptOpen;
     const NamedColor& colour = hudColorEntry(context.hudColourIndex);
     parameters.hudColour = {colour.red, colour.green, colour.blue};

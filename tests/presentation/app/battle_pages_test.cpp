@@ -136,7 +136,7 @@ TEST_F(BattlePages, TheTacticalMapAndTheOutsideView) {
     startBattle(kPresentationTacticalMap);
     context().interpolationFactor = 0.5;  // A50
     context().throttle = -0.25;           // SPD-25
-    context().presentedFrames = 77;
+    context().renderFrameCount = 77;
     EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("battle_tactical_map")));
     context().presentationMode = kPresentationExternal;
     EXPECT_TRUE(testsupport::matchesGoldenPng(render(), golden("battle_external_view")));
