@@ -96,14 +96,9 @@ void applyTestBattleSetup(BattleLaunchConfig& config, std::string_view chassisId
         setUpDefeat(config);
     else if (kind == kTestBattleWithdrawal)
         setPlayerStart(config, 1.0, 20000.0, -std::numbers::pi / 2.0);
-    if (config.commanderEntry) {
-        LaunchRosterEntry& commander = *config.commanderEntry;
-        commander.chassisId = config.playerChassisId;
-        commander.x = config.playerX;
-        commander.y = config.playerY;
-        commander.z = config.playerZ;
-        commander.heading = config.playerHeading;
-    }
+    // The battle would create the player from the commander's entry and ignore the test's chassis and
+    // start; and a campaign walker bound to a walker of another chassis could never be handed back.
+    config.commanderEntry.reset();
 }
 
 BattleTickLimit testBattleTickLimit(std::int32_t kind) {

@@ -25,8 +25,8 @@ ContractOffer testBattleContract(bool withOrders);
 // The test's changes to the built launch record: the player's chassis; with orders a fixed start,
 // three lance mates in a column and the opposition in a column facing them; for a defeat the first
 // enemy at the player's side under approach and attack with the simple combat; for a withdrawal a
-// start at the battlefield's low x edge facing out. A commander entry, when the builder made one,
-// takes the same chassis and start, since the battle creates the player from it.
+// start at the battlefield's low x edge facing out. The commander's entry, when the builder made one,
+// is dropped: the player is the test's walker, not the commander's own.
 void applyTestBattleSetup(qz::battle::BattleLaunchConfig& config, std::string_view chassisId,
                           std::int32_t kind, bool withOrders);
 

@@ -120,7 +120,7 @@ BattleLaunchConfig builtRecord() {
     return c;
 }
 
-TEST(TestBattleSetup, EachKindChangesItsFieldsAndTheCommanderFollowsThePlayer) {
+TEST(TestBattleSetup, EachKindChangesItsFieldsAndThePlayerIsTheTestsWalker) {
     struct Case {
         const char* name;
         const char* chassis;
@@ -152,10 +152,8 @@ TEST(TestBattleSetup, EachKindChangesItsFieldsAndTheCommanderFollowsThePlayer) {
 
         EXPECT_EQ(c.playerChassisId, t.chassis) << t.name;
         EXPECT_EQ(playerPose(c), t.player) << t.name;
-        ASSERT_TRUE(c.commanderEntry) << t.name;
-        EXPECT_EQ(c.commanderEntry->chassisId, t.chassis) << t.name;
-        EXPECT_EQ(poseOf(*c.commanderEntry), t.player) << t.name;
-        EXPECT_EQ(c.commanderEntry->gunnery, 3) << t.name;  // the commander's own walker otherwise
+        // Else the battle would make the player of the commander's own walker.
+        EXPECT_FALSE(c.commanderEntry) << t.name;
 
         if (t.withOrders) {
             ASSERT_EQ(c.alliedRoster.size(), 3u);
@@ -205,14 +203,6 @@ TEST(TestBattleSetup, EachKindChangesItsFieldsAndTheCommanderFollowsThePlayer) {
         EXPECT_EQ(c.activationRange, expected.activationRange) << t.name;
         EXPECT_EQ(c.originalHeat, expected.originalHeat) << t.name;
     }
-}
-
-TEST(TestBattleSetup, WithoutACommanderEntryOnlyThePlayerFieldsChange) {
-    BattleLaunchConfig c;
-    applyTestBattleSetup(c, "castovane", kTestBattleWithdrawal, false);
-    EXPECT_FALSE(c.commanderEntry);
-    EXPECT_EQ(c.playerChassisId, "castovane");
-    EXPECT_EQ(playerPose(c), (Pose{1.0, 0.0, 20000.0, -std::numbers::pi / 2}));
 }
 
 // The console on an App; with the synthetic folder loaded when a test asks for it.
@@ -308,16 +298,17 @@ TEST_F(DebugTestBattles, EachContractTestReplacesTheContractAndOpensTheBattleScr
     }
 }
 
-TEST_F(DebugTestBattles, TheCommanderFightsInTheTestsChassis) {
+TEST_F(DebugTestBattles, TheCommandersOwnWalkerStaysOutOfATestBattle) {
     loadSyntheticFolder();
     app->battle.lance = app->buildLanceRoster();
     ASSERT_FALSE(app->battle.lance.empty());
     run(u"battle_test_heavy");
     const BattleLaunchConfig* record = launched();
     ASSERT_NE(record, nullptr);
-    ASSERT_TRUE(record->commanderEntry);
-    EXPECT_EQ(record->commanderEntry->chassisId, "castovane");
-    EXPECT_EQ(record->commanderEntry->entityId, "player:0");
+    EXPECT_FALSE(record->commanderEntry);
+    EXPECT_EQ(record->playerChassisId, "castovane");
+    EXPECT_EQ(record->playerEntityId, "player:0");
+    EXPECT_TRUE(app->battle.context.missionParticipants.empty());
 }
 
 TEST_F(DebugTestBattles, WithoutABattleEveryTestStillClosesTheConsoleAndLogs) {
