@@ -9,6 +9,7 @@
 #include "campaign/chassis_table.h"
 #include "presentation/presentation_mode.h"
 #include "shell/debug_commands.h"
+#include "tests/shell/log_lines.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -18,14 +19,10 @@ class DebugConsole : public AppTest {
     DebugConsole() { openLog(); }
     // The log entries the line wrote, without their times.
     std::vector<WideString> run(WideStringView typed) {
-        const std::size_t before = app->debugLog.recentLines().size();
+        const std::vector<WideString> before = app->debugLog.recentLines();
         app->consoleLine = WideString(typed);
         app->runDebugCommand();
-        std::vector<WideString> lines;
-        const std::vector<WideString>& all = app->debugLog.recentLines();
-        for (std::size_t i = before; i < all.size(); ++i)
-            lines.push_back(all[i].substr(11));  // "[hh:mm:ss] "
-        return lines;
+        return linesAddedToRing(before, app->debugLog.recentLines());
     }
     void ownMechs(std::size_t count) { app->campaign.mechs.assign(count, makeMechFromChassis(5, -1)); }
     std::vector<ChassisType> chassisOwned() const {

@@ -11,6 +11,7 @@
 #include "launch/contract_launch.h"
 #include "presentation/presentation_mode.h"
 #include "shell/debug_test_launch.h"
+#include "tests/shell/log_lines.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
@@ -219,15 +220,11 @@ class DebugTestBattles : public AppTest {
 
     // The log entries the line wrote, without their times.
     std::vector<WideString> run(WideStringView typed) {
-        const std::size_t before = app->debugLog.recentLines().size();
+        const std::vector<WideString> before = app->debugLog.recentLines();
         app->consoleOpen = true;
         app->consoleLine = WideString(typed);
         app->runDebugCommand();
-        std::vector<WideString> lines;
-        const std::vector<WideString>& all = app->debugLog.recentLines();
-        for (std::size_t i = before; i < all.size(); ++i)
-            lines.push_back(all[i].substr(11));  // "[hh:mm:ss] "
-        return lines;
+        return linesAddedToRing(before, app->debugLog.recentLines());
     }
 
     // The record the battle was started from: the running battle's, or the one left pending.
