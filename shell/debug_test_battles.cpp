@@ -17,6 +17,10 @@ void App::launchBattleTest(std::string_view chassisId, std::int32_t kind, bool w
             qz::battle::BattleLaunchConfig config = buildContractLaunchConfig();
             applyTestBattleSetup(config, chassisId, kind, withOrders);
             battle.pendingLaunch = std::move(config);
+            // The battle is fought by the test's own walkers, so none of the campaign's is bound to
+            // it: a lance member would be held to a walker of another chassis, or the commander's
+            // walker would be missing from the binding, and the hand-over would be refused.
+            battle.lance.clear();
         },
         u"Cheat battle_test launch failed: ", false, kBattleSourceContract);
     // No travel follows.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mech_record.h"
 #include "launch/contract_launch.h"
 #include "presentation/presentation_mode.h"
 #include "shell/debug_test_launch.h"
@@ -295,17 +296,25 @@ TEST_F(DebugTestBattles, EachContractTestReplacesTheContractAndOpensTheBattleScr
     }
 }
 
-TEST_F(DebugTestBattles, TheCommandersOwnWalkerStaysOutOfATestBattle) {
+TEST_F(DebugTestBattles, TheCampaignsLanceStaysOutOfATestBattle) {
     loadSyntheticFolder();
-    app->battle.lance = app->buildLanceRoster();
-    ASSERT_FALSE(app->battle.lance.empty());
-    run(u"battle_test_heavy");
-    const BattleLaunchConfig* record = launched();
-    ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(record->commanderEntry);
-    EXPECT_EQ(record->playerChassisId, "castovane");
-    EXPECT_EQ(record->playerEntityId, "player:0");
-    EXPECT_TRUE(app->battle.context.missionParticipants.empty());
+    for (const WideStringView line : {u"battle_test_heavy", u"battle_test_orders"}) {
+        const std::string name(line.begin(), line.end());
+        // The commander and a lance mate in walkers of their own.
+        app->campaign.pilots[1].engaged = true;
+        app->campaign.mechs.push_back(makeMechFromChassis(0, 1));
+        app->battle.lance = app->buildLanceRoster();
+        ASSERT_EQ(app->battle.lance.size(), 2u);
+        run(line);
+        const BattleLaunchConfig* record = launched();
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_FALSE(record->commanderEntry) << name;
+        EXPECT_EQ(record->playerChassisId, line == u"battle_test_heavy" ? "castovane" : "kestrin") << name;
+        EXPECT_EQ(record->playerEntityId, "player:0") << name;
+        EXPECT_TRUE(app->battle.lance.empty()) << name;
+        EXPECT_TRUE(app->battle.context.missionParticipants.empty()) << name;
+        app->campaign.mechs.pop_back();
+    }
 }
 
 TEST_F(DebugTestBattles, WithoutABattleEveryTestStillClosesTheConsoleAndLogs) {
