@@ -241,15 +241,16 @@ TEST_F(DebugTestBattles, EachContractTestReplacesTheContractAndOpensTheBattleScr
         WideStringView line;
         const char* chassis;
         bool withOrders;
+        BattleTickLimit limit;
     };
     const Case cases[] = {
-        {u"battle_test", "kestrin", false},
-        {u"battle_test_orders", "kestrin", true},
-        {u"battle_test_medium", "ostrevan", false},
-        {u"battle_test_heavy", "castovane", false},
-        {u"battle_test_defeat", "kestrin", false},
-        {u"battle_test_withdraw", "kestrin", false},
-        {u"battle_test_unsupported", "kestrin", false},
+        {u"battle_test", "kestrin", false, {}},
+        {u"battle_test_orders", "kestrin", true, {}},
+        {u"battle_test_medium", "ostrevan", false, {}},
+        {u"battle_test_heavy", "castovane", false, {}},
+        {u"battle_test_defeat", "kestrin", false, {12, true}},
+        {u"battle_test_withdraw", "kestrin", false, {4, true}},
+        {u"battle_test_unsupported", "kestrin", false, {1, true}},
     };
     loadSyntheticFolder();
     for (const Case& t : cases) {
@@ -278,6 +279,10 @@ TEST_F(DebugTestBattles, EachContractTestReplacesTheContractAndOpensTheBattleScr
         EXPECT_FALSE(app->consoleOpen) << name;
         EXPECT_EQ(app->screen, ScreenId::MissionBattleStub) << name;
         EXPECT_GT(app->speaker.stopCount(), stops) << name;
+        // Started live, with the tick its kind ends at, and the withdrawal at full throttle.
+        EXPECT_TRUE(app->battleIsLive()) << name;
+        EXPECT_EQ(app->battle.context.tickLimit, t.limit) << name;
+        EXPECT_EQ(app->battle.context.throttle, t.line == u"battle_test_withdraw" ? 1.0 : 0.0) << name;
         EXPECT_EQ(app->battle.context.presentationMode,
                   t.withOrders ? kPresentationCommandMap : kPresentationMissionStatus)
             << name;
@@ -370,10 +375,16 @@ TEST_F(DebugTestBattles, TheFinalTestClearsTheContractAndTakesTheLance) {
     EXPECT_EQ(app->battle.missionSequence.kind, kSequenceFinalBattle);
     EXPECT_FALSE(app->consoleOpen);
     EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+    EXPECT_TRUE(app->battleIsLive());
+    EXPECT_FALSE(app->battle.context.tickLimit.set);
     const BattleLaunchConfig* record = launched();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->sourceTag, kFinalBattleSourceTag);
     EXPECT_EQ(record->opposingRoster.size(), 4u);
+
+    run(u"battle_test_final_result");
+    EXPECT_TRUE(app->battleIsLive());
+    EXPECT_EQ(app->battle.context.tickLimit, (BattleTickLimit{1, true}));
 }
 
 }  // namespace
