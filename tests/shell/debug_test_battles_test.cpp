@@ -10,6 +10,7 @@
 
 #include "campaign/mech_record.h"
 #include "launch/contract_launch.h"
+#include "platform/keys.h"
 #include "presentation/presentation_mode.h"
 #include "shell/debug_test_launch.h"
 #include "tests/shell/log_lines.h"
@@ -385,6 +386,105 @@ TEST_F(DebugTestBattles, TheFinalTestClearsTheContractAndTakesTheLance) {
     run(u"battle_test_final_result");
     EXPECT_TRUE(app->battleIsLive());
     EXPECT_EQ(app->battle.context.tickLimit, (BattleTickLimit{1, true}));
+}
+
+class DebugTestBattlesRun : public DebugTestBattles {
+  protected:
+    // The player leaves the mission status for the cockpit, then the battle screen's timer runs
+    // tick after tick until the battle is finalised or `ticks` ticks of time have passed.
+    std::vector<WideString> fight(std::uint32_t ticks) {
+        const std::vector<WideString> before = app->debugLog.recentLines();
+        app->handleBattleKey(platform::key::Return);
+        std::uint32_t now = app->battle.context.stepClock;
+        const std::uint32_t interval = app->battle.context.stepIntervalMs;
+        for (std::uint32_t i = 0; i < ticks && !app->battle.outcome.valid; ++i) {
+            now += interval;
+            app->runBattleTicks(now);
+        }
+        return linesAddedToRing(before, app->debugLog.recentLines());
+    }
+};
+
+bool hasLine(const std::vector<WideString>& lines, WideStringView start) {
+    for (const WideString& line : lines) {
+        if (line.starts_with(start))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DebugTestBattlesRun, KindsOneToThreeAndTheFinalResultEndByTheirTickAndAPlainOneRunsOn) {
+    struct Case {
+        WideStringView line;
+        std::uint64_t limit;  // 0: none
+        WideStringView outcomeLine;
+    };
+    const Case cases[] = {
+        // Finalised whatever its state: no walker falls within twelve ticks here.
+        {u"battle_test_defeat", 12,
+         u"Phase 11 live battle adapter outcome: unsupported, source=accepted_contract, raw=-1, tick=0, "
+         u"reason=battle_runtime_no_terminal_result"},
+        // Full throttle from the battlefield's edge leaves it on the first tick.
+        {u"battle_test_withdraw", 4,
+         u"Phase 11 live battle adapter outcome: withdraw, source=accepted_contract"},
+        {u"battle_test_unsupported", 1,
+         u"Phase 11 live battle adapter outcome: unsupported, source=accepted_contract, raw=-1, tick=0, "
+         u"reason=battle_runtime_no_terminal_result"},
+        {u"battle_test_final_result", 1,
+         u"Phase 11 live battle adapter outcome: unsupported, source=oskel_varn_final, raw=-1, tick=0, "
+         u"reason=battle_runtime_no_terminal_result"},
+        {u"battle_test", 0, u""},
+    };
+    loadSyntheticFolder();
+    for (const Case& t : cases) {
+        const std::string name(t.line.begin(), t.line.end());
+        run(t.line);
+        ASSERT_TRUE(app->battle.context.live) << name;
+        EXPECT_EQ(app->battle.context.tickLimit, (BattleTickLimit{t.limit, t.limit != 0})) << name;
+        EXPECT_EQ(app->battle.context.throttle, t.line == u"battle_test_withdraw" ? 1.0 : 0.0) << name;
+
+        const std::vector<WideString> lines = fight(40);
+        if (t.limit == 0) {
+            EXPECT_FALSE(app->battle.outcome.valid) << name;
+            EXPECT_TRUE(app->battle.context.live) << name;
+            EXPECT_EQ(app->battle.context.tickCount, 40u) << name;
+            continue;
+        }
+        ASSERT_TRUE(app->battle.outcome.valid) << name;
+        EXPECT_FALSE(app->battle.context.live) << name;
+        EXPECT_GE(app->battle.outcome.driverTickCount, 1u) << name;
+        EXPECT_LE(app->battle.outcome.driverTickCount, t.limit) << name;
+        EXPECT_TRUE(hasLine(lines, t.outcomeLine)) << name;
+        EXPECT_TRUE(hasLine(lines, u"Phase 11 consequence plan: ")) << name;
+        if (t.limit == 1 || t.limit == 12) {
+            EXPECT_EQ(app->battle.outcome.driverTickCount, t.limit) << name;
+            EXPECT_FALSE(app->battle.outcome.terminal) << name;
+            EXPECT_EQ(app->screen, ScreenId::MissionBattleStub) << name;  // the result, until handed over
+        } else {
+            EXPECT_EQ(app->battle.outcome.result, kCampaignWithdraw) << name;
+            EXPECT_EQ(app->screen, ScreenId::MissionDebrief) << name;
+            // Leaving the debrief commits it like any battle's: the invented contract ends.
+            app->transferBattleStateToCampaign();
+            EXPECT_EQ(app->screen, ScreenId::MainMenu) << name;
+            EXPECT_FALSE(app->campaign.contractAccepted) << name;
+            EXPECT_EQ(app->statusLine.find(u"failed"), WideString::npos) << name;
+        }
+    }
+}
+
+TEST_F(DebugTestBattlesRun, WithTheCampaignsLanceTheBattleIsStillHandedOver) {
+    loadSyntheticFolder();
+    app->campaign.pilots[1].engaged = true;
+    app->campaign.mechs.push_back(makeMechFromChassis(0, 1));
+    app->battle.lance = app->buildLanceRoster();
+    const std::vector<MechRecord> walkers = app->campaign.mechs;
+    run(u"battle_test_withdraw");
+    fight(40);
+    ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+    app->transferBattleStateToCampaign();
+    EXPECT_EQ(app->screen, ScreenId::MainMenu);
+    EXPECT_EQ(app->statusLine.find(u"failed"), WideString::npos);
+    EXPECT_TRUE(app->campaign.mechs == walkers);  // no walker of the campaign fought
 }
 
 }  // namespace
