@@ -15,6 +15,13 @@ void report(const std::string& line) {
     std::fflush(stderr);
 }
 
+// A capture after an input that left the screen as it was must still show the input's effect: the
+// frames rendered and painted before it no longer count.
+void awaitFrameAfterInput(AutomationRun& run) {
+    run.renderedScreen = -1;
+    run.paintedScreen = -1;
+}
+
 }  // namespace
 
 bool App::runAutomationScript() {
@@ -80,6 +87,7 @@ bool App::runAutomationScript() {
                 // A real key press is a message of its own between two ticks: this tick ends here, so
                 // that the next one's screen timers start from the time after the key's action.
                 ++run.next;
+                awaitFrameAfterInput(run);
                 return true;
             }
             case AutomationStepKind::Click: {
@@ -93,6 +101,7 @@ bool App::runAutomationScript() {
                 event.y = block.y + block.height / 2;
                 windowProc(event);
                 ++run.next;  // a click ends the tick as a key does
+                awaitFrameAfterInput(run);
                 return true;
             }
             case AutomationStepKind::Console: {
@@ -118,6 +127,7 @@ bool App::runAutomationScript() {
                 if (opened && consoleOpen)
                     press(platform::key::Oem3, '`');
                 ++run.next;
+                awaitFrameAfterInput(run);
                 return true;
             }
             case AutomationStepKind::Quit:

@@ -2,7 +2,8 @@
 // Scripted runs of the real program (test-hook builds only): QZ_AUTOMATION_SCRIPT holds steps
 // separated by ';', which the timer runs in order, as many per tick as are ready:
 //   wait N        until the current screen is N (a ScreenId value)
-//   capture NAME  once the last paint showed the current screen: reads the painted client area
+//   capture NAME  once the last paint showed the current screen in a frame rendered after the last
+//                 key, click or console step: reads the painted client area
 //                 back from the window, samples the 320x200 frame out of it and writes it to
 //                 NAME.rgba beside the program (64000 pixels 0xAARRGGBB, each as 4 bytes, low
 //                 byte first, row after row)

@@ -126,6 +126,21 @@ TEST_F(ScriptedRun, AFrameOfAnotherScreenIsNotCaptured) {
     EXPECT_FALSE(std::filesystem::exists(folder / "shown.rgba"));
 }
 
+TEST_F(ScriptedRun, ACaptureAfterAKeyWaitsForAFrameRenderedAfterIt) {
+    script("key 9;capture moved");  // Tab on the splash changes nothing that leaves the screen
+    app->automation.renderedScreen = 0;
+    app->paint();
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_EQ(app->screen, ScreenId::PelmoraSplash);
+    app->paint();  // a paint of the frame rendered before the key
+    EXPECT_FALSE(app->runAutomationScript());
+    EXPECT_FALSE(std::filesystem::exists(folder / "moved.rgba"));
+    app->automation.renderedScreen = 0;
+    app->paint();
+    EXPECT_FALSE(app->runAutomationScript());
+    EXPECT_TRUE(std::filesystem::exists(folder / "moved.rgba"));
+}
+
 TEST_F(ScriptedRun, AKeyTakesTheRealRoutingAndQuitClosesTheWindow) {
     script("key 32;wait 2;quit");
     EXPECT_TRUE(app->runAutomationScript());  // the key ends the tick
