@@ -1,6 +1,12 @@
-# What both end-to-end runs of the real program share: a copy of the program beside a synthetic
+# What the end-to-end runs of the real program share: a copy of the program beside a synthetic
 # "Original" folder in a fresh WORK folder (so that its log and report land in a folder of their
-# own), and the command that runs it.
+# own), with the MT-32 stand-in library beside it under the emulator's file name and two stand-in ROMs
+# in the folder's "mt32 roms", and the command that runs it.
+#
+# Both players open an output of their own, so the run needs an audio driver that opens two: SDL's
+# disk driver (its dummy driver opens only one, and the speaker would fail) writing to the null device
+# at the pace of real time, and under wine ALSA's null device as the default, through a configuration
+# file of the run's own read after the system's.
 #
 # The cross-built program opens a real window under wine, which needs an X display. Without one, a
 # virtual display of true colour (so that a read-back keeps every colour) and a wine prefix of its
@@ -21,6 +27,29 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
 endif()
 
+if(NOT MT32_STANDIN)
+  message(FATAL_ERROR "MT32_STANDIN names no library")
+endif()
+if(MT32_STANDIN MATCHES "\\.dll$")
+  set(mt32Name mt32emu-2.dll)
+else()
+  set(mt32Name libmt32emu.so.2)
+endif()
+file(COPY_FILE "${MT32_STANDIN}" "${WORK}/${mt32Name}")
+# The stand-in knows a ROM by its first four bytes; the rest of the line is its description.
+file(WRITE "${WORK}/Original/mt32 roms/MT32_CONTROL.ROM" "CTRL stand-in control ROM\n")
+file(WRITE "${WORK}/Original/mt32 roms/MT32_PCM.ROM" "PCM_ stand-in PCM ROM\n")
+
+set(audio SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
+if(EMULATOR)
+  set(alsaConfig /usr/share/alsa/alsa.conf)
+  if(NOT EXISTS "${alsaConfig}")
+    message(FATAL_ERROR "ALSA's configuration ${alsaConfig} is missing (Debian package libasound2-data)")
+  endif()
+  file(WRITE "${WORK}/asound.conf" "pcm.!default { type null }\n")
+  set(audio "ALSA_CONFIG_PATH=${alsaConfig}:${WORK}/asound.conf")
+endif()
+
 set(run ${EMULATOR} "${WORK}/${programName}")
 set(prefix "")
 if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
@@ -39,7 +68,7 @@ endif()
 macro(run_program)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${ARGN} "QZ_AUTOMATION_SCRIPT=${script}"
-            ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${run}
+            ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ${audio} ${run}
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE code
     OUTPUT_VARIABLE out
