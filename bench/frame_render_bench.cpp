@@ -8,7 +8,7 @@
 // 65); the SDL paint about 3 ms of wall time, 0.8 ms of it on this thread (Mesa's llvmpipe).
 // The campaign screens (release build, same machine, load average about 40): hub, status menu,
 // NewsNet, contract office and negotiation 27 to 33 microseconds, the starmap and the route about
-// 10, the journey about 21.
+// 10, the journey about 21. Every screen by its number follows, each beside its limit.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,6 +86,29 @@ void BM_RenderCampaignScreen(benchmark::State& state) {
     app.cursors = cursors;
 }
 BENCHMARK(BM_RenderCampaignScreen)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
+// Every screen by its number as it looks when entered from the new campaign (its first walker and
+// offer, the market stocked), beside the limit of 100 microseconds; the battle screen (32) draws
+// the battle's own pages once a battle runs.
+constexpr double kScreenFrameLimitUs = 100.0;
+void BM_RenderEveryScreen(benchmark::State& state) {
+    App& app = *loadedApp().app;
+    const Campaign saved = app.campaign;
+    const ScreenCursors cursors = app.cursors;
+    app.requireMarket();
+    app.listAvailableNews();
+    app.setScreen(static_cast<ScreenId>(state.range(0)), false);
+    for (auto _ : state) {
+        app.renderFrame();
+        benchmark::DoNotOptimize(app.frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_us"] = kScreenFrameLimitUs;
+    state.SetLabel(platform::utf16ToUtf8(screenName(static_cast<ScreenId>(state.range(0)))).value_or(""));
+    app.campaign = saved;
+    app.cursors = cursors;
+}
+BENCHMARK(BM_RenderEveryScreen)->DenseRange(0, kScreenCount - 1)->Unit(benchmark::kMicrosecond);
 
 struct NoEvents final : platform::WindowEventSink {
     platform::EventResult windowProc(const platform::WindowEvent&) override {
