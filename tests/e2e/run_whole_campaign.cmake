@@ -9,7 +9,8 @@
 # term raised and submitted, the offer accepted; the mission; the debrief, whose leaving commits the
 # result; the save "FIRST"; EXIT TO DOS. The second run: the opening again, the save restored (the
 # hub shows the campaign as it was left), saved again under the same name (the bytes of both files
-# must equal the first run's), a journey to PLANET 116, and its first NewsNet page.
+# must equal the first run's, whose digests are recorded beside the goldens so that both builds
+# save the same bytes), a journey to PLANET 116, and its first NewsNet page.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/audio_checks.cmake)
 
@@ -118,6 +119,21 @@ foreach(file FIRST.GAM FIRST.GAM.qzstate)
     string(APPEND problems "${file} saved after the restore differs from the first run's\n")
   endif()
 endforeach()
+
+# The save's bytes are the same on both builds: their digests are kept beside the goldens.
+set(digests "")
+foreach(file FIRST.GAM FIRST.GAM.qzstate)
+  file(SHA256 "${WORK}/first-run-${file}" digest)
+  string(APPEND digests "${digest}  ${file}\n")
+endforeach()
+set(savedDigests "${GOLDEN}/campaign/first-save.sha256")
+if("$ENV{QZ_UPDATE_GOLDEN}" STREQUAL "1")
+  file(WRITE "${savedDigests}" "${digests}")
+endif()
+file(READ "${savedDigests}" expectedDigests)
+if(NOT digests STREQUAL expectedDigests)
+  string(APPEND problems "the first run's save differs from the recorded one:\n${digests}expected:\n${expectedDigests}")
+endif()
 
 # The steps' own log lines, each after the one before.
 function(expect_in_order log)
