@@ -5,12 +5,14 @@
 #
 # The first run: a new campaign on the fixed seed, the hub, a pilot hired at the bar; the mech lab,
 # a repair, ammunition bought, the market's list and one of its walkers; then the journey to PLANET
-# 121 (the start planet of the synthetic catalogue has no contract office); the contract office, one
-# term raised and submitted, the offer accepted; the mission; the debrief, whose leaving commits the
-# result; the save "FIRST"; EXIT TO DOS. The second run: the opening again, the save restored (the
-# hub shows the campaign as it was left), saved again under the same name (the bytes of both files
-# must equal the first run's, whose digests are recorded beside the goldens so that both builds
-# save the same bytes), a journey to PLANET 116, and its first NewsNet page.
+# 121 (the start planet of the synthetic catalogue has no contract office) and the save "FIRST";
+# the contract office, one term raised and submitted, the offer accepted; the mission, which starts
+# the battle from the campaign. The battle then waits for the fixed-step driver, which is not built
+# yet, so the run ends there (see the BATTLE block: the fight, the debrief, the commit and a save
+# after it take its place once the driver runs the battle). The second run: the opening again, the
+# save restored (the hub shows the campaign as it was saved), saved again under the same name (the
+# bytes of both files must equal the first run's, whose digests are recorded beside the goldens so
+# that both builds save the same bytes), a journey to PLANET 116, and its first NewsNet page.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/audio_checks.cmake)
 
@@ -46,6 +48,9 @@ string(APPEND first ";key 40;key 13;wait 19;capture market;key 13;wait 20;captur
 string(APPEND first ";key 27;wait 19;key 27;wait 11;key 27;wait 5")
 journey(travel 6 destination)
 string(APPEND first ";${travel};capture arrived")
+# The system menu: SAVE GAME, the name typed, Enter saves; CONTINUE (Up) back to the hub.
+string(APPEND first ";click 276 178;wait 25;key 13;wait 26;key 70;key 73;key 82;key 83;key 84")
+string(APPEND first ";capture savename;key 13;wait 25;capture saved;key 38;key 13;wait 5")
 # The contract office: REQUEST MISSION; the pay term clicked, raised one step, the edit ended, the
 # changed offer submitted, then accepted; any key on to the hub.
 string(APPEND first ";click 44 178;wait 8;key 13;wait 9;click 197 130;key 38;capture negotiation")
@@ -53,16 +58,13 @@ string(APPEND first ";key 13;key 13;key 13;wait 10;capture accepted;key 32;wait 
 # The mission: the contract button starts it, the journey leads to the battle screen.
 string(APPEND first ";click 44 178;wait 32")
 # ---- BATTLE --------------------------------------------------------------------------------------
-# Until the battle is started from the campaign, the battle screen offers the result to choose: Enter
-# takes the first, a victory. The scripted fight (cockpit, command map, orders, a fight to victory,
-# paced by ticks on the fixed-step clock) takes this place once the battle runs here.
-string(APPEND first ";key 13")
+# The battle has started from the campaign (the log says so below), but no tick runs until the
+# fixed-step driver is built, so the run ends here. Then this block becomes the scripted fight
+# (cockpit, command map, orders, a fight to victory, paced by ticks on the fixed-step clock), followed
+# by the debrief ("wait 33;capture debrief;key 13;wait 5;capture committed": leaving it commits the
+# result) and a save after the commit, and the battle digest is compared across the builds.
+string(APPEND first ";quit")
 # ---- END OF BATTLE -------------------------------------------------------------------------------
-# The debrief; Enter leaves it and commits the result; the hub.
-string(APPEND first ";wait 33;capture debrief;key 13;wait 5;capture committed")
-# The system menu: SAVE GAME, the name typed, Enter saves; EXIT TO DOS (Up twice) ends the program.
-string(APPEND first ";click 276 178;wait 25;key 13;wait 26;key 70;key 73;key 82;key 83;key 84")
-string(APPEND first ";capture savename;key 13;wait 25;capture saved;key 38;key 38;key 13")
 
 set(second "${opening}")
 # RESTORE GAME, the newest save; the hub of the restored campaign; SAVE GAME under the same name, and
@@ -91,9 +93,9 @@ run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
 file(READ "${WORK}/qzlog.txt" secondLog)
 
 set(problems "")
-# The restored campaign's hub is the committed one's.
-foreach(pair hub recruit lab repair ammo market marketmech destination arrived negotiation accepted debrief
-        committed savename saved restorelist restored=committed destination2 arrived2 news)
+# The restored campaign's hub is the one it was saved from.
+foreach(pair hub recruit lab repair ammo market marketmech destination arrived savename saved negotiation accepted
+        restorelist restored=arrived destination2 arrived2 news)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair -1 golden)
@@ -151,8 +153,9 @@ function(expect_in_order log)
 endfunction()
 # (No text starts with the time's closing bracket: a bracket would keep a list from splitting.)
 expect_in_order(firstLog "Recruit hired: " "Screen: MechStatus -> MechRepairStatus" "Screen: MechLabMenu -> MechExtraAmmo"
-                "Screen: MechBuyList -> MechBuyStatus" "Travel completed. Planet: PLANET 121," "Contract submit selected."
-                "Contract accept selected." "Screen: MissionDebrief -> MainMenu" "Campaign saved: " "FIRST.GAM\n")
+                "Screen: MechBuyList -> MechBuyStatus" "Travel completed. Planet: PLANET 121," "Campaign saved: "
+                "FIRST.GAM\n" "Contract submit selected." "Contract accept selected." "interactive battle runtime started"
+                "Screen: TravelAnimation -> MissionBattleStub")
 expect_in_order(secondLog "Campaign loaded: " "FIRST.GAM\n" "Campaign saved: " "FIRST.GAM\n"
                 "Travel completed. Planet: PLANET 116," "Screen: StatusMenu -> NewsNet")
 if(NOT problems STREQUAL "")
@@ -161,5 +164,5 @@ if(NOT problems STREQUAL "")
 endif()
 expect_players_ran("${firstLog}")
 expect_players_ran("${secondLog}")
-message(STATUS "the whole campaign ran, its frames match their goldens, the restored campaign saved the same bytes, "
-               "and music and speaker played together in both runs")
+message(STATUS "the campaign ran to the battle's start, its frames match their goldens, the restored campaign saved "
+               "the same bytes, and music and speaker played together in both runs")
