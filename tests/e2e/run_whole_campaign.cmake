@@ -7,9 +7,8 @@
 # a repair, ammunition bought, the market's list and one of its walkers; then the journey to PLANET
 # 121 (the start planet of the synthetic catalogue has no contract office) and the save "FIRST";
 # the contract office, one term raised and submitted, the offer accepted; the mission, which starts
-# the battle from the campaign. The battle then waits for the fixed-step driver, which is not built
-# yet, so the run ends there (see the BATTLE block: the fight, the debrief, the commit and a save
-# after it take its place once the driver runs the battle). The second run: the opening again, the
+# the battle from the campaign, where the run ends for now (see the BATTLE block: a scripted fight,
+# the debrief, the commit and a save after it are to take its place). The second run: the opening again, the
 # save restored (the hub shows the campaign as it was saved), saved again under the same name (the
 # bytes of both files must equal the first run's, whose digests are recorded beside the goldens so
 # that both builds save the same bytes), a journey to PLANET 116, and its first NewsNet page.
@@ -58,11 +57,11 @@ string(APPEND first ";key 13;key 13;key 13;wait 10;capture accepted;key 32;wait 
 # The mission: the contract button starts it, the journey leads to the battle screen.
 string(APPEND first ";click 44 178;wait 32")
 # ---- BATTLE --------------------------------------------------------------------------------------
-# The battle has started from the campaign (the log says so below), but no tick runs until the
-# fixed-step driver is built, so the run ends here. Then this block becomes the scripted fight
-# (cockpit, command map, orders, a fight to victory, paced by ticks on the fixed-step clock), followed
-# by the debrief ("wait 33;capture debrief;key 13;wait 5;capture committed": leaving it commits the
-# result) and a save after the commit, and the battle digest is compared across the builds.
+# The battle has started from the campaign (the log says so below); the run ends here for now. This
+# block is to become the scripted fight (cockpit, command map, orders, a fight to victory, paced by
+# ticks with QZ_AUTOMATION_FIXED_STEP_CLOCK), followed by the debrief ("wait 33;capture debrief;key
+# 13;wait 5;capture committed": leaving it commits the result) and a save after the commit, with the
+# battle digest compared across the builds.
 string(APPEND first ";quit")
 # ---- END OF BATTLE -------------------------------------------------------------------------------
 
