@@ -26,6 +26,7 @@ void clearBattleRecords(App& app) {
     battle.resetOutcomeRecords();
     battle.context = BattleContext{};
     app.speaker.stopAll();
+    battle.debugBattleTest = false;
     battle.missionSequence.reset();
     battle.lance.clear();
     app.clearCampaignMessage();

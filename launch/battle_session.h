@@ -76,7 +76,8 @@ struct BattleSessionRecords {
     // The commander's name on the debrief, read from the base image on entering it and after a
     // load, not at every frame.
     WideString debriefCommanderName;
-    PostResultReceipt receipt;  // the last hand-over's
+    PostResultReceipt receipt;     // the last hand-over's
+    bool debugBattleTest = false;  // a console test battle is under way; the hand-over clears it
 };
 
 struct BattleSession : BattleSessionRecords {

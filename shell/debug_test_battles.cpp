@@ -8,6 +8,7 @@
 #include "shell/debug_test_launch.h"
 
 void App::launchBattleTest(std::string_view chassisId, std::int32_t kind, bool withOrders) {
+    battle.debugBattleTest = true;
     campaign.activeContract = testBattleContract(withOrders);
     battle.launchSettings = buildCampaignLaunchSettings(campaign.activeContract);
     campaign.contractAccepted = true;
@@ -42,6 +43,7 @@ void App::launchBattleTest(std::string_view chassisId, std::int32_t kind, bool w
 }
 
 void App::launchFinalBattleTest() {
+    battle.debugBattleTest = true;
     campaign.contractAccepted = false;
     campaign.contractBalance.reset();
     campaign.savedContract.reset();

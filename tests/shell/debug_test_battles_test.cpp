@@ -279,6 +279,7 @@ TEST_F(DebugTestBattles, EachContractTestReplacesTheContractAndOpensTheBattleScr
         EXPECT_FALSE(app->battle.finalPending) << name;
         EXPECT_FALSE(app->consoleOpen) << name;
         EXPECT_EQ(app->screen, ScreenId::MissionBattleStub) << name;
+        EXPECT_TRUE(app->battle.debugBattleTest) << name;
         EXPECT_GT(app->speaker.stopCount(), stops) << name;
         // Started live, with the tick its kind ends at, and the withdrawal at full throttle.
         EXPECT_TRUE(app->battleIsLive()) << name;
@@ -467,6 +468,7 @@ TEST_F(DebugTestBattlesRun, KindsOneToThreeAndTheFinalResultEndByTheirTickAndAPl
             app->transferBattleStateToCampaign();
             EXPECT_EQ(app->screen, ScreenId::MainMenu) << name;
             EXPECT_FALSE(app->campaign.contractAccepted) << name;
+            EXPECT_FALSE(app->battle.debugBattleTest) << name;
             EXPECT_EQ(app->statusLine.find(u"failed"), WideString::npos) << name;
         }
     }
