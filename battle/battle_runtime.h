@@ -16,6 +16,7 @@
 #include "battle/fire_event.h"
 #include "battle/input_command.h"
 #include "battle/mission_objective.h"
+#include "battle/path_planner.h"
 #include "battle/projectile.h"
 #include "battle/radar_state.h"
 #include "battle/steering_records.h"
@@ -136,7 +137,7 @@ class BattleRuntime {
     void updateVerticalMotion(Combatant& combatant);
     // The damage and fall of the player's hard landing.
     void applyHardLanding(Combatant& combatant);
-    // The sprint scenario's escape of an opponent; needs the AI plans.
+    // The sprint scenario's loss: an opponent on its escape run reached its destination.
     void checkSprintEscape();
 
     Combatant* findCombatant(std::int32_t id);
@@ -170,6 +171,9 @@ class BattleRuntime {
     CollisionEvent lastCollisionEvent;
     RadarState radar;
     TargetScanState targetScan;
+    // Scratch buffers of the replacement AI's path plans, kept so that planning stops allocating
+    // once they have grown; no part of the battle's state.
+    PlannerWorkspace plannerWorkspace;
 };
 
 // Validates, clamps and appends one command; an invalid one is dropped without a message.

@@ -68,5 +68,6 @@ struct OrderBlock {
 };
 
 inline constexpr std::uint8_t kAiStatusInactive = 8;
+inline constexpr std::uint8_t kAiStatusDetailInactive = 13;  // always with kAiStatusInactive
 
 }  // namespace qz::battle

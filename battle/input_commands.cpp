@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/battle_runtime.h"
+#include "battle/replacement_movement.h"
 #include "battle/status_utilities.h"
 #include "gamedata/battle_math.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr double kOrderValueLimit = 1e9;
 constexpr std::int32_t kMaxZoom = 3;
 constexpr std::int16_t kAiFlightTakeoffFuel = 500;
+constexpr std::uint8_t kAiStatusDetailOrderReceived = 1;
 
 bool finite(double v) {
     return std::isfinite(v);
@@ -72,9 +74,34 @@ void BattleRuntime::applyInputCommands() {
     std::erase_if(inputQueue, [&](const InputCommand& c) { return c.tick <= tick; });
 }
 
-// The command-map validity test arrives with the map queries; until then no order is valid and
-// every order command is ignored, as an invalid one is.
-void BattleRuntime::applyOrder(const InputCommand&) {}
+// An order is judged on the battle as the command map sees it: the snapshot of this moment.
+void BattleRuntime::applyOrder(const InputCommand& command) {
+    if (!exportSnapshot().isValidCommandOrder(command))
+        return;
+    Combatant* subject = findCombatant(command.order.orderSubjectId);
+    if (subject == nullptr)
+        return;
+    OrderBlock orders;
+    orders.orderCount = subject->orders.orderCount + 1;
+    orders.order = command.order;
+    orders.orderTick = tick;
+    orders.aiStatus = 0;
+    orders.aiStatusDetail = kAiStatusDetailOrderReceived;
+    subject->orders = orders;
+    // The companion starts its plan over: no target, no path, and a trigger free from now.
+    ReplacementAiState& ai = subject->replacementAi;
+    ai.planKind = 0;
+    ai.planTargetId = 0;
+    ai.planNextFireTick = tick;
+    ai.targetHoldUntil = 0;
+    ai.strafing = false;
+    ai.strafeSide = 0;
+    ai.nextStrafeSideCheck = 0;
+    ai.strafePoint = Pose4{};
+    ai.turnToTarget = false;
+    resetReplacementMovement(ai, tick, true);
+    subject->fireRequested = false;
+}
 
 void BattleRuntime::applyCommand(Combatant& c, const InputCommand& command) {
     const bool isPlayerWalker = c.id == playerId;

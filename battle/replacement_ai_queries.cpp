@@ -35,16 +35,19 @@ using WeaponKey = std::array<std::int64_t, 5>;
 
 }  // namespace
 
-std::int32_t lessDamagedSide(const Combatant& combatant) {
+SideDamage sideDamageTaken(const Combatant& combatant) {
     const DetailedMechState& state = combatant.damageState;
-    if (state.valid) {
-        const std::int64_t right = damageTaken(state, kRightArmour, kRightInternal);
-        const std::int64_t left = damageTaken(state, kLeftArmour, kLeftInternal);
-        if (right < left)
-            return 1;
-        if (left < right)
-            return -1;
-    }
+    if (!state.valid)
+        return {};
+    return {damageTaken(state, kRightArmour, kRightInternal), damageTaken(state, kLeftArmour, kLeftInternal)};
+}
+
+std::int32_t lessDamagedSide(const Combatant& combatant) {
+    const SideDamage taken = sideDamageTaken(combatant);
+    if (taken.right < taken.left)
+        return 1;
+    if (taken.left < taken.right)
+        return -1;
     return combatant.id % 2 == 0 ? 1 : -1;
 }
 

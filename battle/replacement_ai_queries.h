@@ -20,6 +20,14 @@ struct WeaponChoiceRequest {
     bool distanceKnown = false;
 };
 
+// The damage taken by the right and the left side (arm, leg, torso; armour and internal
+// structure); both 0 without an active damage state.
+struct SideDamage {
+    std::int64_t right = 0;
+    std::int64_t left = 0;
+};
+SideDamage sideDamageTaken(const Combatant& combatant);
+
 // +1 when the right side (arm, leg, torso; armour and internal structure) has taken less damage,
 // -1 when the left has; on a tie or without an active damage state +1 for an even id, -1 for an odd.
 std::int32_t lessDamagedSide(const Combatant& combatant);

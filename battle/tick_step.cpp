@@ -14,7 +14,6 @@ constexpr std::size_t kInternalLeftLeg = 3;
 
 constexpr std::uint64_t kImpactLifetimeTicks = 12;
 constexpr double kLockRangeFactor = 5.0;
-constexpr std::uint8_t kAiStatusDetailInactive = 13;
 
 bool isTerminal(BattleResult result) {
     return result >= kResultVictory && result <= kResultUnsupported;

@@ -152,6 +152,8 @@ BattleRuntime aiFlyer() {
     c.playerZ = 10000.0;
     c.opposingRoster.push_back(testsupport::rosterEntry("talvek", 1, 40000.0, 20000.0));
     BattleRuntime r = build(c);
+    // The flight hints are given by hand: no AI may rewrite them, the walker keeps its AI flight.
+    r.config.behaviourMode = qz::battle::kBehaviourNone;
     Combatant& w = r.combatants[1];
     w.replacementAi.aiActive = true;
     w.aiMoveIntent = true;
