@@ -104,6 +104,8 @@ TEST(MovementReplay, AScriptedJumpBesideAnAiFlight) {
     c.playerZ = 20000.0;
     c.opposingRoster.push_back(testsupport::rosterEntry("ostrevan", 1, 36000.0, 20000.0, -1.0));
     BattleRuntime runtime(c, qz::battle::battleRuntimeAbiTag());
+    // The flight hints are given by hand: no AI may rewrite them, the walker keeps its AI flight.
+    runtime.config.behaviourMode = qz::battle::kBehaviourNone;
     qz::battle::Combatant& flyer = runtime.combatants[1];
     flyer.replacementAi.aiActive = true;
     flyer.aiMoveIntent = true;
@@ -121,15 +123,15 @@ TEST(MovementReplay, AScriptedJumpBesideAnAiFlight) {
         script.push_back(command);
     }
     expectGoldenRun(runtime, script, 450,
-                    {{0, 0x40a94c78bec49d6full},
-                     {20, 0xf3a17cd1a1aa2bddull},
-                     {50, 0x7d88801db16d4603ull},
-                     {90, 0xd86b4bb88cf7c9a5ull},
-                     {150, 0x3661e82004b8d3fdull},
-                     {200, 0x3734b46f41c73962ull},
-                     {300, 0x8825c9f16125221full},
-                     {420, 0xdddef3c17fb11518ull},
-                     {450, 0xb369371c34a07c41ull}});
+                    {{0, 0x7e72370d2a11cc6cull},
+                     {20, 0xb90f5186772a6b22ull},
+                     {50, 0x015584d43f46a118ull},
+                     {90, 0xd4a8ab5c0f11a22eull},
+                     {150, 0xdc6342f4b6ee3d8aull},
+                     {200, 0xb5f6187c2d2f50b1ull},
+                     {300, 0x81865959f585de60ull},
+                     {420, 0x7bae54279186e6c7ull},
+                     {450, 0x3a0fc47a5738caaeull}});
     // The player came down hard from its second thrust, which hurt both legs and felled it; the
     // flyer ran low on fuel and landed.
     const qz::battle::Combatant& player = runtime.combatants[0];
