@@ -112,8 +112,10 @@ BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark:
 // The same with every walker's throttle and turn queued each tick, so that all of them walk in
 // circles of their own, run into each other and into the layout's edges.
 void BM_TickExportDigestMoving(benchmark::State& state) {
-    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
-                                      qz::battle::battleRuntimeAbiTag());
+    qz::battle::BattleLaunchConfig config = walkersLaunch(static_cast<int>(state.range(0)));
+    // No AI: the replacement AI would set the demands of its walkers itself.
+    config.behaviourMode = qz::battle::kBehaviourNone;
+    qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
     for (auto _ : state) {
         for (const qz::battle::Combatant& c : runtime.combatants) {
             qz::battle::InputCommand command;
@@ -430,5 +432,100 @@ void BM_QueryTerrainSceneWholeCatalog(benchmark::State& state) {
     state.counters["query_records"] = static_cast<double>(catalog.queryObjects.size());
 }
 BENCHMARK(BM_QueryTerrainSceneWholeCatalog)->Unit(benchmark::kMicrosecond);
+
+// A whole battle of the replacement scenario AI: an engagement of eight walkers under the complete
+// rules with projectiles and the box hit model at 0.05 s a tick, the player firing every tick, run
+// from construction to its ending (at most 4000 ticks). Each iteration is one battle; ticks per
+// second is the items rate, so the figures are averaged over the battle.
+constexpr std::uint64_t kScenarioTickLimit = 4000;
+
+qz::battle::BattleLaunchConfig scenarioBattleLaunch() {
+    qz::battle::BattleLaunchConfig config = walkersLaunch(8);
+    config.missionParameters.valid = true;
+    config.missionParameters.kind = 1;  // engagement
+    config.projectileProfiles = testsupport::syntheticProjectileProfiles();
+    testsupport::addBoxHitProfiles(config, {"dravelin", "talvek", "ostrevan", "kestrin", "castovane",
+                                            "skellion", "mordakel", "tessarin"});
+    for (auto* roster : {&config.alliedRoster, &config.opposingRoster}) {
+        for (qz::battle::LaunchRosterEntry& e : *roster) {
+            e.entryState.heatSinksCurrent = 10;
+            e.entryState.heatSinksMaximum = 10;
+            e.z = e.z + (e.team == 0 ? -4000.0 : 4000.0);  // 18000 apart: they walk before they fight
+        }
+    }
+    return config;
+}
+
+enum class ScenarioWork { Step, StepExportDigest };
+
+void runScenarioBattles(benchmark::State& state, ScenarioWork work) {
+    const qz::battle::BattleLaunchConfig config = scenarioBattleLaunch();
+    std::uint64_t ticks = 0;
+    std::uint64_t battles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
+        state.ResumeTiming();
+        while (!runtime.finalOutcome() && runtime.tickCount() < kScenarioTickLimit) {
+            qz::battle::InputCommand fire;
+            fire.tick = runtime.tickCount();
+            fire.fire = true;
+            queueInputCommand(runtime, fire);
+            runtime.step();
+            if (work == ScenarioWork::StepExportDigest)
+                benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+            else
+                benchmark::ClobberMemory();
+        }
+        ticks += runtime.tickCount();
+        ++battles;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(ticks));
+    state.counters["ticks_per_battle"] = static_cast<double>(ticks) / static_cast<double>(battles);
+    state.counters["limit_ticks_per_s"] = work == ScenarioWork::Step ? 20000.0 : 10000.0;
+}
+
+void BM_ScenarioBattleStep(benchmark::State& state) {
+    runScenarioBattles(state, ScenarioWork::Step);
+}
+BENCHMARK(BM_ScenarioBattleStep)->Unit(benchmark::kMillisecond);
+
+void BM_ScenarioBattleStepExportDigest(benchmark::State& state) {
+    runScenarioBattles(state, ScenarioWork::StepExportDigest);
+}
+BENCHMARK(BM_ScenarioBattleStepExportDigest)->Unit(benchmark::kMillisecond);
+
+// The digest's floor for that battle: a bare FNV-1a pass over as many bytes as the battle's
+// digests mix, one tick's worth per item, timed in the same run.
+void BM_ScenarioBattleBareFnv(benchmark::State& state) {
+    std::uint64_t bytesPerBattle = 0;
+    std::uint64_t ticksPerBattle = 0;
+    {
+        qz::battle::BattleRuntime runtime(scenarioBattleLaunch(), qz::battle::battleRuntimeAbiTag());
+        while (!runtime.finalOutcome() && runtime.tickCount() < kScenarioTickLimit) {
+            qz::battle::InputCommand fire;
+            fire.tick = runtime.tickCount();
+            fire.fire = true;
+            queueInputCommand(runtime, fire);
+            runtime.step();
+            bytesPerBattle += qz::battle::snapshotDigestBytes(runtime.exportSnapshot());
+        }
+        ticksPerBattle = runtime.tickCount();
+    }
+    std::vector<std::uint8_t> bytes(bytesPerBattle / std::max<std::uint64_t>(ticksPerBattle, 1));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131u);
+    for (auto _ : state) {
+        for (std::uint64_t t = 0; t < ticksPerBattle; ++t) {
+            std::uint64_t hash = qz::kFnvOffsetBasis;
+            for (const std::uint8_t b : bytes)
+                hash = (hash ^ b) * qz::kFnvPrime;
+            benchmark::DoNotOptimize(hash);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ticksPerBattle));
+    state.counters["digest_bytes_per_tick"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ScenarioBattleBareFnv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
