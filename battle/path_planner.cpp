@@ -149,11 +149,26 @@ bool isPathClear(const TerrainObjectCollision& collision, const Point3& from, co
     const auto n = static_cast<std::uint64_t>(samples);
     const double dx = to.x - from.x;
     const double dz = to.z - from.z;
-    for (std::uint64_t i = 1; i <= n; ++i) {
-        const double k = static_cast<double>(i);
-        const Point3 p{from.x + dx * k / samples, from.y, from.z + dz * k / samples};
-        if (isBlockedByFootprint(collision, p, radius))
-            return false;
+    // Footprints whose box, grown by the radius and a unit for the samples' rounding, misses the
+    // line's box touch no sample; the rest are tested sample by sample. Only whether some sample is
+    // blocked counts, so the order of the two loops does not matter.
+    const double margin = std::fabs(radius) + 1.0;
+    const double minX = std::min(from.x, to.x) - margin;
+    const double maxX = std::max(from.x, to.x) + margin;
+    const double minZ = std::min(from.z, to.z) - margin;
+    const double maxZ = std::max(from.z, to.z) + margin;
+    for (const ConvexFootprint& footprint : collision.footprints) {
+        if (footprint.centerX + footprint.halfExtentX < minX ||
+            footprint.centerX - footprint.halfExtentX > maxX ||
+            footprint.centerZ + footprint.halfExtentZ < minZ ||
+            footprint.centerZ - footprint.halfExtentZ > maxZ)
+            continue;
+        for (std::uint64_t i = 1; i <= n; ++i) {
+            const double k = static_cast<double>(i);
+            const Point3 p{from.x + dx * k / samples, from.y, from.z + dz * k / samples};
+            if (circleVsConvexPolygon(footprint, p, radius, nullptr))
+                return false;
+        }
     }
     return true;
 }
