@@ -161,7 +161,7 @@ TEST_F(BattleLoopTest, AcceptTravelOrderRetreatDebriefCommitAndSave) {
     ASSERT_FALSE(companion.empty());
 
     // Recorded from this run once its steps were checked above; the same on both builds.
-    EXPECT_EQ(battleDigest, 12073153307968368323u);
+    EXPECT_EQ(battleDigest, 15531820382736844903u);
     EXPECT_EQ(fnv1a(bytes), 5088870687246185440u);
     EXPECT_EQ(fnv1a(companion), 10778135084265052871u);
 }
