@@ -32,9 +32,7 @@ class BattleOrder : public AppTest {
     }
 };
 
-// Waits for the battle runtime's order application (until then every order is ignored as an
-// invalid one is); enable it once the runtime applies orders.
-TEST_F(BattleOrder, DISABLED_AnOrderInTheCommandMapReachesTheCompanionAfterItsTick) {
+TEST_F(BattleOrder, AnOrderInTheCommandMapReachesTheCompanionAfterItsTick) {
     BattleContext& c = app->battle.context;
     const qz::battle::CombatantSnapshot* player = c.currentSnapshot.findPlayerCombatant();
     ASSERT_NE(player, nullptr);
