@@ -67,6 +67,13 @@ bool App::runAutomationScript() {
                     host.destroyWindow(window);
                     return true;
                 }
+                // The view's own pixels at the client's resolution, for a comparison with a tolerance.
+                if (battle.viewport && battle.viewport->shown) {
+                    const ViewportWindowRect& r = battle.viewport->placedRect;
+                    if (!writeClientRegionDump(executableDirectory / (step.name + ".view.rgba"), client,
+                                               size.width, r.left, r.top, r.right, r.bottom))
+                        report("capture " + step.name + ": the battle view's region was not written");
+                }
                 report("captured " + step.name + " on screen " +
                        std::to_string(static_cast<std::int32_t>(screen)) + " (client " +
                        std::to_string(size.width) + "x" + std::to_string(size.height) + ")");
@@ -130,6 +137,16 @@ bool App::runAutomationScript() {
                 awaitFrameAfterInput(run);
                 return true;
             }
+            case AutomationStepKind::Ticks:
+                if (run.ticksLeft < 0)
+                    run.ticksLeft = step.ticks;
+                if (run.ticksLeft > 0) {
+                    --run.ticksLeft;
+                    return false;
+                }
+                run.ticksLeft = -1;
+                awaitFrameAfterInput(run);
+                break;
             case AutomationStepKind::Quit:
                 ++run.next;
                 host.destroyWindow(window);

@@ -2,6 +2,7 @@
 
 #ifdef QZ_TEST_HOOKS
 
+#include <algorithm>
 #include <fstream>
 
 #include "screens/frame_buffer.h"
@@ -96,12 +97,18 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
                 return fail("expected a line to type");
             step.kind = AutomationStepKind::Console;
             step.name = std::string(argument);
+        } else if (verb == "ticks") {
+            const std::optional<std::uint32_t> ticks = decimal(argument);
+            if (!ticks || *ticks == 0 || *ticks > 100000)
+                return fail("expected a number of ticks 1..100000");
+            step.kind = AutomationStepKind::Ticks;
+            step.ticks = *ticks;
         } else if (verb == "quit") {
             if (!argument.empty())
                 return fail("quit takes nothing");
             step.kind = AutomationStepKind::Quit;
         } else {
-            return fail("unknown step (wait, capture, key, click, console, quit)");
+            return fail("unknown step (wait, capture, key, click, console, ticks, quit)");
         }
         steps.push_back(std::move(step));
     }
@@ -125,6 +132,38 @@ bool writeFrameDump(const std::filesystem::path& path, const std::vector<std::ui
     for (std::size_t i = 0; i < frame.size(); ++i) {
         for (std::size_t b = 0; b < 4; ++b)
             bytes[4 * i + b] = static_cast<char>(frame[i] >> (8 * b));
+    }
+    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+bool writeClientRegionDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& client,
+                           std::int32_t clientWidth, std::int32_t left, std::int32_t top, std::int32_t right,
+                           std::int32_t bottom) {
+    if (clientWidth <= 0)
+        return false;
+    const std::int32_t clientHeight =
+        static_cast<std::int32_t>(client.size() / static_cast<std::size_t>(clientWidth));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, clientWidth);
+    bottom = std::min(bottom, clientHeight);
+    if (right <= left || bottom <= top)
+        return false;
+    std::vector<char> bytes;
+    bytes.reserve(8 + static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top) * 4);
+    const auto put = [&bytes](std::uint32_t value) {
+        for (std::size_t b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<char>(value >> (8 * b)));
+    };
+    put(static_cast<std::uint32_t>(right - left));
+    put(static_cast<std::uint32_t>(bottom - top));
+    for (std::int32_t y = top; y < bottom; ++y) {
+        for (std::int32_t x = left; x < right; ++x)
+            put(client[static_cast<std::size_t>(y) * static_cast<std::size_t>(clientWidth) +
+                       static_cast<std::size_t>(x)]);
     }
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -6,7 +6,9 @@
 //                 key, click or console step: reads the painted client area
 //                 back from the window, samples the 320x200 frame out of it and writes it to
 //                 NAME.rgba beside the program (64000 pixels 0xAARRGGBB, each as 4 bytes, low
-//                 byte first, row after row)
+//                 byte first, row after row); while the battle view is shown, its rectangle of the
+//                 client area too, at the client's resolution, to NAME.view.rgba (a width and a
+//                 height as 4-byte numbers, low byte first, then its pixels as above)
 //   key VK        one key press through the window procedure: a key-down of the virtual key,
 //                 then its character when it has one (Space, Enter, digits, letters)
 //   click X Y     one left click through the window procedure at frame point (X, Y) (0..319,
@@ -14,6 +16,8 @@
 //   console LINE  opens the debug console when it is closed (its key, as the user presses it),
 //                 types LINE (each byte one character) and presses Enter; a console the step
 //                 opened is closed again, so that later key steps reach the screens
+//   ticks N       lets N timer ticks pass (1..100000): with the fixed-step clock, N times 16 ms of
+//                 the battle
 //   quit          closes the main window, as the user would
 // Blanks around steps and their parts are allowed. A malformed script runs no step at all.
 #ifdef QZ_TEST_HOOKS
@@ -26,11 +30,12 @@
 #include <string_view>
 #include <vector>
 
-enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Console, Quit };
+enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Console, Ticks, Quit };
 
 struct AutomationStep {
     AutomationStepKind kind = AutomationStepKind::Quit;
     std::int32_t screen = 0;  // WaitScreen
+    std::uint32_t ticks = 0;  // Ticks
     std::uint32_t key = 0;    // Key: the virtual key
     std::int32_t x = 0;       // Click: the frame point
     std::int32_t y = 0;
@@ -46,6 +51,13 @@ std::uint32_t characterOfKey(std::uint32_t virtualKey);
 // Writes a 320x200 frame as described above; false when the file cannot be written.
 bool writeFrameDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& frame);
 
+// Writes the part of a client copy (`clientWidth` wide, rows top first) from (left, top) to (right,
+// bottom), clipped to the copy, as described above; false when nothing is left or the file cannot be
+// written.
+bool writeClientRegionDump(const std::filesystem::path& path, const std::vector<std::uint32_t>& client,
+                           std::int32_t clientWidth, std::int32_t left, std::int32_t top, std::int32_t right,
+                           std::int32_t bottom);
+
 // The script's progress inside the App.
 struct AutomationRun {
     bool started = false;  // the script was read (at the first timer tick)
@@ -54,6 +66,7 @@ struct AutomationRun {
     std::int32_t renderedScreen = -1;  // the screen of the frame last rendered by the timer
     std::int32_t paintedScreen = -1;   // the screen of the frame last painted
     bool firstFramePainted = false;    // the first frame the timer rendered was presented
+    std::int64_t ticksLeft = -1;       // of the running ticks step; -1 when none runs
 };
 
 #endif

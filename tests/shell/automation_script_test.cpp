@@ -36,6 +36,10 @@ TEST(AutomationScript, StepsAsWritten) {
     ASSERT_TRUE(console.has_value()) << error;
     EXPECT_EQ((*console)[0].kind, AutomationStepKind::Console);
     EXPECT_EQ((*console)[0].name, "Battle  Test");
+    const auto ticks = parseAutomationScript("ticks 100000", error);
+    ASSERT_TRUE(ticks.has_value()) << error;
+    EXPECT_EQ((*ticks)[0].kind, AutomationStepKind::Ticks);
+    EXPECT_EQ((*ticks)[0].ticks, 100000u);
 }
 
 TEST(AutomationScript, MalformedStepsRunNothing) {
@@ -54,6 +58,9 @@ TEST(AutomationScript, MalformedStepsRunNothing) {
         {"click 3 4 5", "frame point"},
         {"click -1 4", "frame point"},
         {"console  ", "a line to type"},
+        {"ticks 0", "number of ticks"},
+        {"ticks 100001", "number of ticks"},
+        {"ticks", "number of ticks"},
         {"press 13", "unknown step"},
     };
     for (const auto& [script, message] : cases) {
@@ -139,6 +146,31 @@ TEST_F(ScriptedRun, ACaptureAfterAKeyWaitsForAFrameRenderedAfterIt) {
     app->paint();
     EXPECT_FALSE(app->runAutomationScript());
     EXPECT_TRUE(std::filesystem::exists(folder / "moved.rgba"));
+}
+
+TEST_F(ScriptedRun, TicksLetThatManyTimerTicksPass) {
+    script("ticks 3;quit");
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_FALSE(app->runAutomationScript()) << tick;
+    EXPECT_FALSE(host.hasCall("destroyWindow"));
+    EXPECT_TRUE(app->runAutomationScript());  // the fourth tick goes on to quit
+    EXPECT_TRUE(host.hasCall("destroyWindow"));
+}
+
+TEST(AutomationScript, ARegionDumpIsClippedToTheClientAndSized) {
+    // A 4x3 client; the region 2..6 x 1..3 keeps columns 2..3 of rows 1..2.
+    const std::vector<std::uint32_t> client = {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "qz-region-dump-test.rgba";
+    ASSERT_TRUE(writeClientRegionDump(path, client, 4, 2, 1, 6, 3));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> expected = {2,  0, 0, 0, 2,  0, 0, 0, 12, 0, 0, 0,
+                                                 13, 0, 0, 0, 22, 0, 0, 0, 23, 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+    file.close();
+    std::filesystem::remove(path);
+    EXPECT_FALSE(writeClientRegionDump(path, client, 4, 4, 0, 8, 3)) << "nothing of the client is left";
 }
 
 TEST_F(ScriptedRun, AKeyTakesTheRealRoutingAndQuitClosesTheWindow) {
