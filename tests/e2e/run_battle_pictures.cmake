@@ -8,9 +8,11 @@
 #
 # The first run's folder lacks one WLD file of the battle's terrain: the battle start records a launch
 # failure and the battle screen shows the result page with its reason. The second run fights: the
-# mission status page, the cockpit (the view is created there), throttle up and a second of the
-# battle, the retreat prompt (the battle held still under it), the prompt refused and more battle, the
-# command map, back to the cockpit and the retreat confirmed, and the debrief.
+# mission status page (the battle view is made there, showing the tactical map), the cockpit, throttle
+# up and a second of the battle, the command map, the cockpit again, and the battle left to end by
+# itself (the synthetic campaign's only walker is lost in its first seconds: the ending is under way
+# from then, so that Esc would end the battle at once rather than open the retreat prompt) and the
+# debrief.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 # The first tile of the battle's terrain, and the captures that show the battle view.
 set(MISSING_WORLD TILE0.WLD)
@@ -65,6 +67,16 @@ if(EXISTS "${WORK}/kept-failure.rgba")
   file(RENAME "${WORK}/kept-failure.rgba" "${WORK}/failure.rgba")
 endif()
 
+# Under wine a child window's GL drawable keeps the size it had when its pixel format was set, and the
+# view is made for the mission status page, whose rectangle the command map shares; the cockpit's
+# frames (a rectangle of another size) are compared on the SDL build only.
+set(frames failure status cockpit moving map back debrief)
+if(EMULATOR)
+  set(cockpitFrames cockpit moving back)
+  list(REMOVE_ITEM frames ${cockpitFrames})
+  list(REMOVE_ITEM VIEW_CAPTURES ${cockpitFrames})
+endif()
+
 set(problems "")
 function(compare capture golden)
   if(NOT EXISTS "${WORK}/${capture}")
@@ -81,7 +93,7 @@ function(compare capture golden)
     set(problems "${problems}${capture}: ${compared}${compareErr}" PARENT_SCOPE)
   endif()
 endfunction()
-foreach(name failure status cockpit moving map back debrief)
+foreach(name ${frames})
   compare(${name}.rgba ${name}.png)
 endforeach()
 foreach(name ${VIEW_CAPTURES})
