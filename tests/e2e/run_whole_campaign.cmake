@@ -136,20 +136,6 @@ if(NOT digests STREQUAL expectedDigests)
   string(APPEND problems "the first run's save differs from the recorded one:\n${digests}expected:\n${expectedDigests}")
 endif()
 
-# The steps' own log lines, each after the one before.
-function(expect_in_order log)
-  set(rest "${${log}}")
-  foreach(text IN LISTS ARGN)
-    string(FIND "${rest}" "${text}" at)
-    if(at EQUAL -1)
-      set(problems "${problems}the ${log} lacks '${text}' where expected\n" PARENT_SCOPE)
-      return()
-    endif()
-    string(LENGTH "${text}" length)
-    math(EXPR at "${at} + ${length}")
-    string(SUBSTRING "${rest}" ${at} -1 rest)
-  endforeach()
-endfunction()
 # (No text starts with the time's closing bracket: a bracket would keep a list from splitting.)
 expect_in_order(firstLog "Recruit hired: " "Screen: MechStatus -> MechRepairStatus" "Screen: MechLabMenu -> MechExtraAmmo"
                 "Screen: MechBuyList -> MechBuyStatus" "Travel completed. Planet: PLANET 121," "Campaign saved: "
