@@ -21,22 +21,8 @@ namespace {
 constexpr std::uint64_t kScenario = 2;
 
 // The terrain lies in a folder of its own for the program's run.
-struct Terrain {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "qz-battle-bench-terrain";
-    testsupport::BattleTerrainFiles files;
-    Terrain() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        files = testsupport::writeBattleTerrain(folder, kScenario);
-    }
-    ~Terrain() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
-
-const Terrain& terrain() {
-    static const Terrain instance;
+const testsupport::ScratchBattleTerrain& terrain() {
+    static const testsupport::ScratchBattleTerrain instance("qz-battle-bench-terrain", kScenario);
     return instance;
 }
 

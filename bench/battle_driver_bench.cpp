@@ -19,20 +19,6 @@ namespace {
 constexpr std::uint64_t kScenario = 2;
 constexpr std::uint32_t kCaughtUpTicks = 1000;
 
-struct Terrain {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "qz-driver-bench-terrain";
-    testsupport::BattleTerrainFiles files;
-    Terrain() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        files = testsupport::writeBattleTerrain(folder, kScenario);
-    }
-    ~Terrain() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
-
 class DriverHooks final : public BattleTickHooks {
   public:
     explicit DriverHooks(BattleContext& context) : context_(context) {}
@@ -54,7 +40,7 @@ class DriverHooks final : public BattleTickHooks {
 };
 
 void BM_DriverCatchUp1000Ticks(benchmark::State& state) {
-    static const Terrain terrain;
+    static const testsupport::ScratchBattleTerrain terrain("qz-driver-bench-terrain", kScenario);
     BattleContext context;
     context.runtime.emplace(testsupport::eightWalkerLaunch(terrain.files, kScenario, 24000.0, 12000.0),
                             qz::battle::battleRuntimeAbiTag());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "battle/battle_launch_config.h"
@@ -31,6 +32,25 @@ ModelTableSpec projectileModelSpec();
 // Writes the synthetic terrain and "OTHPCK.TBL" into the folder and names the files of one
 // scenario's four tiles.
 BattleTerrainFiles writeBattleTerrain(const std::filesystem::path& folder, std::uint64_t scenarioIndex);
+
+// The synthetic terrain of one scenario written into a temporary folder of the given name, which is
+// removed again with it.
+struct ScratchBattleTerrain {
+    std::filesystem::path folder;
+    BattleTerrainFiles files;
+    ScratchBattleTerrain(const std::string& folderName, std::uint64_t scenarioIndex)
+        : folder(std::filesystem::temp_directory_path() / folderName) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        files = writeBattleTerrain(folder, scenarioIndex);
+    }
+    ~ScratchBattleTerrain() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ScratchBattleTerrain(const ScratchBattleTerrain&) = delete;
+    ScratchBattleTerrain& operator=(const ScratchBattleTerrain&) = delete;
+};
 
 // The scenario file and index and the four collision structures, built with the battle's own
 // builders, as a launch prepares them.
