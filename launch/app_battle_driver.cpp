@@ -1,6 +1,9 @@
 // The fixed-step driver's side of the App: the rules decide (launch/battle_driver.h,
 // battle_input.h, battle_driver_log.h); the App reads its clock, held keys and mouse look, plays
 // the tick's sound cues, writes the log lines and hands the finished battle to the finaliser.
+#include <algorithm>
+#include <cstdint>
+
 #include "gamedata/byte_strings.h"
 #include "launch/battle_driver.h"
 #include "launch/battle_driver_log.h"
@@ -44,16 +47,28 @@ void App::runBattleTicks(std::uint32_t now) {
         [&] {
             AppTickHooks hooks(*this);
             runBattleCatchUp(context, battle.outcome.valid, mapPresentation, now, hooks);
-            if (battleReachedItsEnd(context))
+            if (battleReachedItsEnd(context)) {
+#ifdef QZ_TEST_HOOKS
+                reportBattleEndToAutomation();
+#endif
                 finalizeCampaignBattleRuntimeOutcome();
+            }
         },
         u"Phase 11 live battle driver failed: ", true);
 }
 
 void App::pollBattleInput(qz::battle::BattleRuntime& runtime) {
     namespace key = platform::key;
-    const HeldBattleKeys keys{host.keyHeld(window, key::Left), host.keyHeld(window, key::Right),
-                              host.keyHeld(window, key::Up), host.keyHeld(window, key::Down)};
+    const auto held = [this](std::uint32_t virtualKey) {
+#ifdef QZ_TEST_HOOKS
+        // A scripted run holds keys through its own steps: a message cannot hold a key down.
+        if (std::find(automation.heldKeys.begin(), automation.heldKeys.end(), virtualKey) !=
+            automation.heldKeys.end())
+            return true;
+#endif
+        return host.keyHeld(window, virtualKey);
+    };
+    const HeldBattleKeys keys{held(key::Left), held(key::Right), held(key::Up), held(key::Down)};
     const MouseLookInput mouse{mouseLook.enabled,     mouseLook.captured && mouselookAllowed(),
                                mouseLook.salvoHeld,   mouseLook.firePressed,
                                mouseLook.aimKeyPulse, mouseLook.yaw,

@@ -234,6 +234,9 @@ class App final : public platform::WindowEventSink {
     // The steps of QZ_AUTOMATION_SCRIPT (shell/automation_script.h); true when they closed the window.
     AutomationRun automation;
     bool runAutomationScript();
+    // While a script runs, the battle's last tick and the digest of its final snapshot on standard
+    // error, so that a scripted run can compare the battle across builds.
+    void reportBattleEndToAutomation() const;
     // Called with each step number 7..17 of the consequence commit before the step; what it throws
     // is that step's failure.
     std::function<void(int)> consequenceCommitProbe;

@@ -2,8 +2,11 @@
 
 #ifdef QZ_TEST_HOOKS
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "battle/snapshot_digest.h"
 #include "platform/automation.h"
 #include "platform/keys.h"
 #include "presentation/viewport_capture.h"
@@ -79,14 +82,18 @@ bool App::runAutomationScript() {
                        std::to_string(size.width) + "x" + std::to_string(size.height) + ")");
                 break;
             }
-            case AutomationStepKind::Key: {
+            case AutomationStepKind::Key:
+            case AutomationStepKind::Hold: {
                 platform::WindowEvent event;
                 event.window = window;
                 event.type = platform::EventType::KeyDown;
                 event.key = step.key;
                 windowProc(event);
-                if (const std::uint32_t character = characterOfKey(step.key);
-                    character != 0 && window != nullptr) {
+                if (step.kind == AutomationStepKind::Hold) {
+                    if (std::find(run.heldKeys.begin(), run.heldKeys.end(), step.key) == run.heldKeys.end())
+                        run.heldKeys.push_back(step.key);
+                } else if (const std::uint32_t character = characterOfKey(step.key);
+                           character != 0 && window != nullptr) {
                     event.type = platform::EventType::Char;
                     event.key = character;
                     windowProc(event);
@@ -97,6 +104,9 @@ bool App::runAutomationScript() {
                 awaitFrameAfterInput(run);
                 return true;
             }
+            case AutomationStepKind::Release:
+                std::erase(run.heldKeys, step.key);
+                break;
             case AutomationStepKind::Click: {
                 const platform::ClientSize size = host.clientSize(window);
                 const FrameRect layout = frameLayout(size.width, size.height, preferences);
@@ -155,6 +165,16 @@ bool App::runAutomationScript() {
         ++run.next;
     }
     return false;
+}
+
+void App::reportBattleEndToAutomation() const {
+    if (!automation.started)
+        return;
+    char digest[17];
+    std::snprintf(
+        digest, sizeof digest, "%016llx",
+        static_cast<unsigned long long>(qz::battle::snapshotDigest(battle.context.currentSnapshot)));
+    report("battle ended: tick=" + std::to_string(battle.context.tickCount) + " digest=" + digest);
 }
 
 #endif

@@ -75,11 +75,13 @@ std::optional<std::vector<AutomationStep>> parseAutomationScript(std::string_vie
                 return fail("expected a name of letters, digits, '-' and '_'");
             step.kind = AutomationStepKind::Capture;
             step.name = std::string(argument);
-        } else if (verb == "key") {
+        } else if (verb == "key" || verb == "hold" || verb == "release") {
             const std::optional<std::uint32_t> key = decimal(argument);
             if (!key || *key == 0 || *key > 254)
                 return fail("expected a virtual key 1..254");
-            step.kind = AutomationStepKind::Key;
+            step.kind = verb == "key"    ? AutomationStepKind::Key
+                        : verb == "hold" ? AutomationStepKind::Hold
+                                         : AutomationStepKind::Release;
             step.key = *key;
         } else if (verb == "click") {
             const std::size_t gap = argument.find_first_of(" \t");

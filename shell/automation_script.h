@@ -11,6 +11,9 @@
 //                 height as 4-byte numbers, low byte first, then its pixels as above)
 //   key VK        one key press through the window procedure: a key-down of the virtual key,
 //                 then its character when it has one (Space, Enter, digits, letters)
+//   hold VK       a key-down of the virtual key (without its character), after which the battle's
+//                 held-key input counts the key as held down, as a real key kept down would be
+//   release VK    the key no longer counts as held
 //   click X Y     one left click through the window procedure at frame point (X, Y) (0..319,
 //                 0..199), placed in the middle of that frame pixel's block of the client area
 //   console LINE  opens the debug console when it is closed (its key, as the user presses it),
@@ -30,13 +33,13 @@
 #include <string_view>
 #include <vector>
 
-enum class AutomationStepKind { WaitScreen, Capture, Key, Click, Console, Ticks, Quit };
+enum class AutomationStepKind { WaitScreen, Capture, Key, Hold, Release, Click, Console, Ticks, Quit };
 
 struct AutomationStep {
     AutomationStepKind kind = AutomationStepKind::Quit;
     std::int32_t screen = 0;  // WaitScreen
     std::uint32_t ticks = 0;  // Ticks
-    std::uint32_t key = 0;    // Key: the virtual key
+    std::uint32_t key = 0;    // Key, Hold, Release: the virtual key
     std::int32_t x = 0;       // Click: the frame point
     std::int32_t y = 0;
     std::string name;  // Capture; Console: the line
@@ -63,10 +66,11 @@ struct AutomationRun {
     bool started = false;  // the script was read (at the first timer tick)
     std::vector<AutomationStep> steps;
     std::size_t next = 0;
-    std::int32_t renderedScreen = -1;  // the screen of the frame last rendered by the timer
-    std::int32_t paintedScreen = -1;   // the screen of the frame last painted
-    bool firstFramePainted = false;    // the first frame the timer rendered was presented
-    std::int64_t ticksLeft = -1;       // of the running ticks step; -1 when none runs
+    std::int32_t renderedScreen = -1;     // the screen of the frame last rendered by the timer
+    std::int32_t paintedScreen = -1;      // the screen of the frame last painted
+    bool firstFramePainted = false;       // the first frame the timer rendered was presented
+    std::int64_t ticksLeft = -1;          // of the running ticks step; -1 when none runs
+    std::vector<std::uint32_t> heldKeys;  // by hold steps, until their release
 };
 
 #endif

@@ -121,6 +121,17 @@ TEST_F(BattleDriverApp, AFailingTickBecomesAFailedLaunchAndLeavesTheCampaignAsIt
 }
 
 #ifdef QZ_TEST_HOOKS
+TEST_F(BattleDriverApp, AScriptedRunsHeldKeysSteerAsTheHostsDo) {
+    app->automation.heldKeys = {key::Right};
+    app->pollBattleInput(runtime());
+    ASSERT_EQ(runtime().inputQueue.size(), 1u);
+    EXPECT_EQ(runtime().inputQueue.back().turn, -1.0);
+    app->automation.heldKeys.clear();
+    app->pollBattleInput(runtime());
+    ASSERT_EQ(runtime().inputQueue.size(), 2u);
+    EXPECT_EQ(runtime().inputQueue.back().turn, 0.0);
+}
+
 TEST_F(BattleDriverApp, TheFixedStepClockAdvances16MsPerTimerMessage) {
     app->fixedStepClock = 60000;
     host.now = 5;  // the system's clock is not read

@@ -40,6 +40,12 @@ TEST(AutomationScript, StepsAsWritten) {
     ASSERT_TRUE(ticks.has_value()) << error;
     EXPECT_EQ((*ticks)[0].kind, AutomationStepKind::Ticks);
     EXPECT_EQ((*ticks)[0].ticks, 100000u);
+    const auto held = parseAutomationScript("hold 37;release 37", error);
+    ASSERT_TRUE(held.has_value()) << error;
+    EXPECT_EQ((*held)[0].kind, AutomationStepKind::Hold);
+    EXPECT_EQ((*held)[0].key, 37u);
+    EXPECT_EQ((*held)[1].kind, AutomationStepKind::Release);
+    EXPECT_EQ((*held)[1].key, 37u);
 }
 
 TEST(AutomationScript, MalformedStepsRunNothing) {
@@ -51,6 +57,8 @@ TEST(AutomationScript, MalformedStepsRunNothing) {
         {"key 0", "virtual key"},
         {"key 255", "virtual key"},
         {"key x", "virtual key"},
+        {"hold 255", "virtual key"},
+        {"release", "virtual key"},
         {"quit now", "quit takes nothing"},
         {"click 320 4", "frame point"},
         {"click 3 200", "frame point"},
@@ -155,6 +163,18 @@ TEST_F(ScriptedRun, TicksLetThatManyTimerTicksPass) {
     EXPECT_FALSE(host.hasCall("destroyWindow"));
     EXPECT_TRUE(app->runAutomationScript());  // the fourth tick goes on to quit
     EXPECT_TRUE(host.hasCall("destroyWindow"));
+}
+
+TEST_F(ScriptedRun, AHeldKeyStaysHeldUntilItsRelease) {
+    script("hold 37;hold 37;ticks 1;release 37");
+    EXPECT_TRUE(app->runAutomationScript());  // the hold is a key press of its own: the tick ends
+    EXPECT_EQ(app->automation.next, 1u);
+    EXPECT_TRUE(app->runAutomationScript());
+    EXPECT_EQ(app->automation.heldKeys, std::vector<std::uint32_t>{37u}) << "held once";
+    EXPECT_FALSE(app->runAutomationScript());  // the tick passes with the key held
+    EXPECT_EQ(app->automation.heldKeys.size(), 1u);
+    EXPECT_FALSE(app->runAutomationScript());
+    EXPECT_TRUE(app->automation.heldKeys.empty());
 }
 
 TEST(AutomationScript, ARegionDumpIsClippedToTheClientAndSized) {
