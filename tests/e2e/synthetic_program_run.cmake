@@ -13,7 +13,8 @@
 # own (the session's persistent wine server has no display), whose server is stopped before the
 # display goes away (the shell lines are on lines of their own: a semicolon would split the CMake
 # list). run_program(<environment settings>) runs it headless, with `script` (when set) as its
-# QZ_AUTOMATION_SCRIPT, and fails unless it exits with 0; its standard error is left in `err`.
+# QZ_AUTOMATION_SCRIPT, and fails unless it exits with 0 within RUN_TIMEOUT seconds (200 unless set);
+# its standard error is left in `err`.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${PROGRAM}" DESTINATION "${WORK}")
@@ -65,15 +66,26 @@ endif()
 # leak checks of the engine's own code.
 # The script goes apart from the other settings, quoted, because its ';' would split an argument list
 # (an empty script runs nothing).
+if(NOT RUN_TIMEOUT)
+  set(RUN_TIMEOUT 200)
+endif()
 macro(run_program)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${ARGN} "QZ_AUTOMATION_SCRIPT=${script}"
-            ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ${audio} ${run}
-    WORKING_DIRECTORY "${WORK}"
-    RESULT_VARIABLE code
-    OUTPUT_VARIABLE out
-    ERROR_VARIABLE err
-    TIMEOUT 200)
+  foreach(attempt RANGE 1 2)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${ARGN} "QZ_AUTOMATION_SCRIPT=${script}"
+              ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ${audio} ${run}
+      WORKING_DIRECTORY "${WORK}"
+      RESULT_VARIABLE code
+      OUTPUT_VARIABLE out
+      ERROR_VARIABLE err
+      TIMEOUT ${RUN_TIMEOUT})
+    # Wine's own process has died of a segmentation fault once in many runs (a fault in the program
+    # is a Windows exception there, which wine reports with an exit code of its own): one more try.
+    if(NOT (EMULATOR AND attempt EQUAL 1 AND (code EQUAL 139 OR code MATCHES "Segmentation")))
+      break()
+    endif()
+    message(STATUS "wine itself died of a segmentation fault; the run once more:\n${err}")
+  endforeach()
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
   endif()
