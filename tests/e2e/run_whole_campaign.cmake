@@ -4,21 +4,23 @@
 # for the SDL build and the Windows build under wine).
 #
 # The first run: a new campaign on the fixed seed, the hub, a pilot hired at the bar; the mech lab,
-# a repair, ammunition bought, the market's list and one of its walkers; then the journey to PLANET
-# 121 (the start planet of the synthetic catalogue has no contract office) and the save "FIRST";
-# the contract office, one term raised and submitted, the offer accepted; the mission, which starts
-# the battle from the campaign, where the run ends for now (see the BATTLE block: a scripted fight,
-# the debrief, the commit and a save after it are to take its place). The second run: the opening again, the
-# save restored (the hub shows the campaign as it was saved), saved again under the same name (the
-# bytes of both files must equal the first run's, whose digests are recorded beside the goldens so
-# that both builds save the same bytes), a journey to PLANET 116, and its first NewsNet page.
+# one repair and then REPAIR ALL (the synthetic walker's damage would leave it wrecked on entering the
+# battle), ammunition bought, the market's list and one of its walkers; then the journey to PLANET
+# 121 (the start planet of the synthetic catalogue has no contract office); the contract office, one
+# term raised and submitted, the offer accepted; the mission and its battle, fought to a victory
+# (below); the debrief, whose leaving commits the result; the save "FIRST"; EXIT TO DOS. The second
+# run: the opening again, the save restored (the hub shows the campaign as it was saved), saved again
+# under the same name (the bytes of both files must equal the first run's, whose digests are recorded
+# beside the goldens so that both builds save the same bytes), a journey to PLANET 116, and its first
+# NewsNet page.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/audio_checks.cmake)
 
 # Screen numbers: 5 hub, 7 NewsNet, 8 contract office, 9 negotiation, 10 contract accepted, 11 mech
 # lab, 12 ammunition, 13 walker list, 14 walker status, 15 repair, 19 market list, 20 market walker,
 # 24 bar, 25 system menu, 26 save name, 27 restore list, 29 starmap, 30 route, 31 journey, 32 battle,
-# 33 debrief. Keys: 13 Enter, 27 Esc, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down. The hub's buttons
+# 33 debrief. Keys: 9 Tab, 13 Enter, 27 Esc, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 67 C, 78 N.
+# The hub's buttons
 # are clicked at their middles: status 44 79, mech lab 44 128, contract 44 178, starmap 276 79, bar
 # 276 128, system menu 276 178.
 set(opening "wait 1;key 32;wait 2;key 32;wait 3;key 32;wait 4;key 32;wait 5")
@@ -37,9 +39,11 @@ endmacro()
 set(first "${opening};capture hub")
 # The bar: RECRUIT CREW offers a pilot, Enter on YES hires; Esc leaves.
 string(APPEND first ";click 276 128;wait 24;key 40;key 13;capture recruit;key 13;key 27;wait 5")
-# The mech lab: REVIEW MECHS, the first walker, REPAIR, the first damaged system repaired.
+# The mech lab: REVIEW MECHS, the first walker, REPAIR, the first damaged system repaired; back on its
+# status page REPAIR ALL, whose notice the first Esc closes.
 string(APPEND first ";click 44 128;wait 11;capture lab;key 13;wait 13;key 13;wait 14;key 13;wait 15")
-string(APPEND first ";key 13;capture repair;key 27;wait 14;key 27;wait 13;key 27;wait 11")
+string(APPEND first ";key 13;capture repair;key 27;wait 14;key 40;key 13;capture repairall;key 27;key 27;wait 13")
+string(APPEND first ";key 27;wait 11")
 # EXTRA AMMO: the fourth type (the walker's own) bought once.
 string(APPEND first ";key 40;key 13;wait 12;key 40;key 40;key 40;key 13;capture ammo;key 27;wait 11")
 # BUY MECHS: the market's list and its first walker; back to the hub.
@@ -47,9 +51,6 @@ string(APPEND first ";key 40;key 13;wait 19;capture market;key 13;wait 20;captur
 string(APPEND first ";key 27;wait 19;key 27;wait 11;key 27;wait 5")
 journey(travel 6 destination)
 string(APPEND first ";${travel};capture arrived")
-# The system menu: SAVE GAME, the name typed, Enter saves; CONTINUE (Up) back to the hub.
-string(APPEND first ";click 276 178;wait 25;key 13;wait 26;key 70;key 73;key 82;key 83;key 84")
-string(APPEND first ";capture savename;key 13;wait 25;capture saved;key 38;key 13;wait 5")
 # The contract office: REQUEST MISSION; the pay term clicked, raised one step, the edit ended, the
 # changed offer submitted, then accepted; any key on to the hub.
 string(APPEND first ";click 44 178;wait 8;key 13;wait 9;click 197 130;key 38;capture negotiation")
@@ -57,13 +58,24 @@ string(APPEND first ";key 13;key 13;key 13;wait 10;capture accepted;key 32;wait 
 # The mission: the contract button starts it, the journey leads to the battle screen.
 string(APPEND first ";click 44 178;wait 32")
 # ---- BATTLE --------------------------------------------------------------------------------------
-# The battle has started from the campaign (the log says so below); the run ends here for now. This
-# block is to become the scripted fight (cockpit, command map, orders, a fight to victory, paced by
-# ticks with QZ_AUTOMATION_FIXED_STEP_CLOCK), followed by the debrief ("wait 33;capture debrief;key
-# 13;wait 5;capture committed": leaving it commits the result) and a save after the commit, with the
-# battle digest compared across the builds.
-string(APPEND first ";quit")
+# The battle runs on the fixed-step clock (16 ms a timer tick, a battle tick every 50 ms), so that each
+# input lands on the same battle tick on both builds. Frames are captured only where the battle stands
+# still (the mission status page, the retreat prompt, the command map): a capture waits for a painted
+# frame, and under wine that can take a timer tick more. Each way out of those pages restarts the
+# battle's clock, so what follows keeps its ticks however long the captures took.
+# The lance is the one walker; the two opponents walk to a point before it and stand there from about
+# tick 1,200. Held Left turns by pi/160 a tick: 34 ticks face the nearer one, whose salvo at tick 1,212
+# (four hits) disables it; its mate moves off and stands again by tick 1,800, one tick of turning further,
+# and the salvo at tick 1,805 disables it too: the victory, at tick 1,907.
+string(APPEND first ";capture status;key 13;key 27;capture cockpit;key 78;key 67;capture map;key 67")
+string(APPEND first ";ticks 3;hold 37;ticks 104;release 37;ticks 3680;key 9")
+string(APPEND first ";ticks 1838;hold 37;ticks 3;release 37;ticks 10;key 9")
 # ---- END OF BATTLE -------------------------------------------------------------------------------
+# The debrief; Enter leaves it and commits the result; the hub.
+string(APPEND first ";wait 33;capture debrief;key 13;wait 5;capture committed")
+# The system menu: SAVE GAME, the name typed, Enter saves; EXIT TO DOS (Up twice) ends the program.
+string(APPEND first ";click 276 178;wait 25;key 13;wait 26;key 70;key 73;key 82;key 83;key 84")
+string(APPEND first ";capture savename;key 13;wait 25;capture saved;key 38;key 38;key 13")
 
 set(second "${opening}")
 # RESTORE GAME, the newest save; the hub of the restored campaign; SAVE GAME under the same name, and
@@ -75,9 +87,12 @@ journey(travel 5 destination2)
 # The status button, NEWS NET.
 string(APPEND second ";${travel};capture arrived2;click 44 79;wait 6;key 40;key 13;wait 7;capture news;quit")
 
-# The quit timer only ends a run whose script got stuck.
+# The quit timer only ends a run whose script got stuck. The battle alone lasts about 1,900 ticks of
+# 50 ms on the fixed-step clock, whose timer ticks come in real time.
 set(script "${first}")
-run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+set(RUN_TIMEOUT 420)
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=400000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=1000)
+set(RUN_TIMEOUT 200)
 set(firstErr "${err}")
 file(READ "${WORK}/qzlog.txt" firstLog)
 foreach(file FIRST.GAM FIRST.GAM.qzstate)
@@ -93,8 +108,17 @@ file(READ "${WORK}/qzlog.txt" secondLog)
 
 set(problems "")
 # The restored campaign's hub is the one it was saved from.
-foreach(pair hub recruit lab repair ammo market marketmech destination arrived savename saved negotiation accepted
-        restorelist restored=arrived destination2 arrived2 news)
+# The battle's frames hold the battle view, which the system's GL draws into a child window: at this
+# window size wine's read-back of that rectangle differs (parts of it stay black; a child window's GL
+# drawable keeps the size it was made with), so they are compared on the SDL build only
+# (the battle pictures' run compares them on both builds, at a display size both share); under wine
+# the battle's digest, the debrief and the saved bytes show that it was the same battle.
+set(frames hub recruit lab repair repairall ammo market marketmech destination arrived negotiation accepted
+    status cockpit map debrief committed savename saved restorelist restored=committed destination2 arrived2 news)
+if(EMULATOR)
+  list(REMOVE_ITEM frames status cockpit map)
+endif()
+foreach(pair ${frames})
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair -1 golden)
@@ -136,11 +160,24 @@ if(NOT digests STREQUAL expectedDigests)
   string(APPEND problems "the first run's save differs from the recorded one:\n${digests}expected:\n${expectedDigests}")
 endif()
 
+# So is the battle: its last tick and the digest of its final snapshot, as the scripted run reports them.
+string(REGEX MATCH "battle ended: tick=[0-9]+ digest=[0-9a-f]+" battleEnd "${firstErr}")
+set(savedBattleEnd "${GOLDEN}/campaign/battle-end.txt")
+if("$ENV{QZ_UPDATE_GOLDEN}" STREQUAL "1")
+  file(WRITE "${savedBattleEnd}" "${battleEnd}\n")
+endif()
+file(STRINGS "${savedBattleEnd}" expectedBattleEnd LIMIT_COUNT 1)
+if(NOT battleEnd STREQUAL expectedBattleEnd)
+  string(APPEND problems "the battle differs from the recorded one: '${battleEnd}', expected '${expectedBattleEnd}'\n")
+endif()
+
 # (No text starts with the time's closing bracket: a bracket would keep a list from splitting.)
 expect_in_order(firstLog "Recruit hired: " "Screen: MechStatus -> MechRepairStatus" "Screen: MechLabMenu -> MechExtraAmmo"
-                "Screen: MechBuyList -> MechBuyStatus" "Travel completed. Planet: PLANET 121," "Campaign saved: "
-                "FIRST.GAM\n" "Contract submit selected." "Contract accept selected." "interactive battle runtime started"
-                "Screen: TravelAnimation -> MissionBattleStub")
+                "Screen: MechBuyList -> MechBuyStatus" "Travel completed. Planet: PLANET 121," "Contract submit selected."
+                "Contract accept selected." "interactive battle runtime started" "Screen: TravelAnimation -> MissionBattleStub"
+                "Phase 11 mission status dismissed; cockpit runtime active."
+                "Phase 11 live battle adapter outcome: victory, source=accepted_contract, raw=0, tick=1907, reason=all_opposing_mechs_destroyed"
+                "Screen: MissionBattleStub -> MissionDebrief" "Campaign saved: " "FIRST.GAM\n")
 expect_in_order(secondLog "Campaign loaded: " "FIRST.GAM\n" "Campaign saved: " "FIRST.GAM\n"
                 "Travel completed. Planet: PLANET 116," "Screen: StatusMenu -> NewsNet")
 if(NOT problems STREQUAL "")
@@ -149,5 +186,5 @@ if(NOT problems STREQUAL "")
 endif()
 expect_players_ran("${firstLog}")
 expect_players_ran("${secondLog}")
-message(STATUS "the campaign ran to the battle's start, its frames match their goldens, the restored campaign saved "
-               "the same bytes, and music and speaker played together in both runs")
+message(STATUS "the campaign ran through a battle won to its save, its frames match their goldens, the restored "
+               "campaign saved the same bytes, and music and speaker played together in both runs")
