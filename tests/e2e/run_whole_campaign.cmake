@@ -20,9 +20,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/audio_checks.cmake)
 # lab, 12 ammunition, 13 walker list, 14 walker status, 15 repair, 19 market list, 20 market walker,
 # 24 bar, 25 system menu, 26 save name, 27 restore list, 29 starmap, 30 route, 31 journey, 32 battle,
 # 33 debrief. Keys: 9 Tab, 13 Enter, 27 Esc, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 67 C, 78 N.
-# The hub's buttons
-# are clicked at their middles: status 44 79, mech lab 44 128, contract 44 178, starmap 276 79, bar
-# 276 128, system menu 276 178.
+# The hub's buttons are clicked at their middles: status 44 79, mech lab 44 128, contract 44 178,
+# starmap 276 79, bar 276 128, system menu 276 178.
 set(opening "wait 1;key 32;wait 2;key 32;wait 3;key 32;wait 4;key 32;wait 5")
 # From the hub to the starmap, the houses' list, the first house's planets; Down N times picks the
 # Nth planet after the first, which becomes the destination; the travel button; the route and the
@@ -107,7 +106,7 @@ run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
 file(READ "${WORK}/qzlog.txt" secondLog)
 
 set(problems "")
-# The restored campaign's hub is the one it was saved from.
+# Each frame against its golden; the restored campaign's hub is the committed one's.
 # The battle's frames hold the battle view, which the system's GL draws into a child window: at this
 # window size wine's read-back of that rectangle differs (parts of it stay black; a child window's GL
 # drawable keeps the size it was made with), so they are compared on the SDL build only
