@@ -21,6 +21,15 @@ namespace {
 constexpr std::uint64_t kScenario = 2;
 
 // The terrain lies in a folder of its own for the program's run.
+// One tick with the player's trigger pulled.
+void stepFiring(qz::battle::BattleRuntime& runtime) {
+    qz::battle::InputCommand fire;
+    fire.tick = runtime.tickCount();
+    fire.fire = true;
+    queueInputCommand(runtime, fire);
+    runtime.step();
+}
+
 const testsupport::ScratchBattleTerrain& terrain() {
     static const testsupport::ScratchBattleTerrain instance("qz-battle-bench-terrain", kScenario);
     return instance;
@@ -149,11 +158,7 @@ void BM_TickExportDigestSimpleCombat(benchmark::State& state) {
     qz::battle::BattleRuntime runtime(simpleCombatLaunch(), qz::battle::battleRuntimeAbiTag());
     std::uint64_t shots = 0;
     for (auto _ : state) {
-        qz::battle::InputCommand fire;
-        fire.tick = runtime.tickCount();
-        fire.fire = true;
-        queueInputCommand(runtime, fire);
-        runtime.step();
+        stepFiring(runtime);
         benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
     }
     for (const qz::battle::Combatant& c : runtime.combatants)
@@ -453,11 +458,7 @@ void runScenarioBattles(benchmark::State& state, ScenarioWork work) {
         qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
         state.ResumeTiming();
         while (!runtime.finalOutcome() && runtime.tickCount() < kScenarioTickLimit) {
-            qz::battle::InputCommand fire;
-            fire.tick = runtime.tickCount();
-            fire.fire = true;
-            queueInputCommand(runtime, fire);
-            runtime.step();
+            stepFiring(runtime);
             if (work == ScenarioWork::StepExportDigest)
                 benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
             else
@@ -489,11 +490,7 @@ void BM_ScenarioBattleBareFnv(benchmark::State& state) {
     {
         qz::battle::BattleRuntime runtime(scenarioBattleLaunch(), qz::battle::battleRuntimeAbiTag());
         while (!runtime.finalOutcome() && runtime.tickCount() < kScenarioTickLimit) {
-            qz::battle::InputCommand fire;
-            fire.tick = runtime.tickCount();
-            fire.fire = true;
-            queueInputCommand(runtime, fire);
-            runtime.step();
+            stepFiring(runtime);
             bytesPerBattle += qz::battle::snapshotDigestBytes(runtime.exportSnapshot());
         }
         ticksPerBattle = runtime.tickCount();

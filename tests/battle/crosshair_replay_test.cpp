@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/battle/golden_digests.h"
 #include "battle/battle_runtime.h"
 #include "battle/projectile_flight.h"
 #include "battle/runtime_abi.h"
@@ -21,12 +22,6 @@ using qz::battle::BattleLaunchConfig;
 using qz::battle::BattleRuntime;
 using qz::battle::FireEvent;
 using qz::battle::InputCommand;
-
-std::string hex(std::uint64_t v) {
-    char text[19];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
 
 // The player's kestrin and an opposing kestrin 600 ahead, facing it, under the crosshair policy.
 BattleLaunchConfig duel() {
@@ -106,13 +101,7 @@ TEST(CrosshairReplay, ThePlayersShotsHitTheTrianglesUnderTheCrosshair) {
         {63, 0x74cbb2351b596757ull}, {94, 0x3cd8ecc1f977a284ull}, {125, 0x7f851afc0d6e13f1ull},
         {141, 0x6571e22d1a2bb58eull}};
     ASSERT_EQ(digests.size(), 142u);
-    for (const auto& [step, digest] : golden) {
-        if (digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": " << hex(digests[step])
-                          << " instead of " << hex(digest);
-            break;
-        }
-    }
+    expectGoldenDigests(digests, golden);
 }
 
 // The player's dravelin and an opposing talvek 900 apart, both with tracked ammunition; the two
@@ -180,13 +169,7 @@ TEST(CrosshairReplay, MissilesTradedAndAShellIntoTheGround) {
         {4, 0xab685046dd4fc0ccull},  {21, 0x6213f3d2b34f73a1ull}, {23, 0x1bc68fadcdee3d23ull},
         {41, 0xc5aba3eafacb979cull}, {45, 0xa633a711514f9a92ull}, {81, 0xbf551e508da720b1ull}};
     ASSERT_EQ(digests.size(), 82u);
-    for (const auto& [step, digest] : golden) {
-        if (digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": " << hex(digests[step])
-                          << " instead of " << hex(digest);
-            break;
-        }
-    }
+    expectGoldenDigests(digests, golden);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/battle/golden_digests.h"
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
@@ -20,13 +21,7 @@ using qz::battle::BattleLaunchConfig;
 using qz::battle::BattleRuntime;
 using qz::battle::InputCommand;
 
-using Golden = std::vector<std::pair<std::size_t, std::uint64_t>>;
-
-std::string hex(std::uint64_t v) {
-    char text[19];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
+using Golden = GoldenDigests;
 
 // Steps the runtime `ticks` times and reports the first golden step whose digest differs.
 void expectGoldenRun(BattleRuntime& runtime, const std::vector<InputCommand>& script, std::size_t ticks,
@@ -38,14 +33,7 @@ void expectGoldenRun(BattleRuntime& runtime, const std::vector<InputCommand>& sc
         runtime.step();
         digests.push_back(qz::battle::snapshotDigest(runtime.exportSnapshot()));
     }
-    for (const auto& [step, digest] : golden) {
-        ASSERT_LT(step, digests.size());
-        if (digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": " << hex(digests[step])
-                          << " instead of " << hex(digest);
-            return;
-        }
-    }
+    expectGoldenDigests(digests, golden);
 }
 
 qz::battle::ConvexFootprint block(double cx, double cz, double half) {

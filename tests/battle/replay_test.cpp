@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/battle/golden_digests.h"
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
@@ -43,12 +44,6 @@ long firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std:
         if (i >= a.size() || i >= b.size() || a[i] != b[i])
             return static_cast<long>(i);
     return -1;
-}
-
-std::string hex(std::uint64_t v) {
-    char text[19];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
 }
 
 BattleLaunchConfig skirmish() {
@@ -102,13 +97,7 @@ TEST(Replay, ScriptedSkirmishReachesItsGoldenFinalDigest) {
                                                                        {64, 0x595dfb6cd2ca8128ull},
                                                                        {65, 0x11c5d9593d6121b2ull}};
     ASSERT_EQ(replay.digests.size(), 66u);
-    for (const auto& [step, digest] : golden) {
-        if (replay.digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": "
-                          << hex(replay.digests[step]) << " instead of " << hex(digest);
-            break;
-        }
-    }
+    expectGoldenDigests(replay.digests, golden);
 }
 
 TEST(Replay, TwoRuntimesFedTheSameScriptAgreeAtEveryTick) {

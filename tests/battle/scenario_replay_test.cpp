@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/battle/golden_digests.h"
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
@@ -27,13 +28,7 @@ using scenariofixture::placeObjective;
 using scenariofixture::scenario;
 using scenariofixture::walker;
 
-using Golden = std::vector<std::pair<std::size_t, std::uint64_t>>;
-
-std::string hex(std::uint64_t v) {
-    char text[19];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
+using Golden = GoldenDigests;
 
 constexpr std::uint64_t kTickLimit = 6000;
 
@@ -50,16 +45,9 @@ std::vector<std::uint64_t> runToEnding(BattleRuntime& runtime, const std::vector
     if (std::getenv("QZ_PRINT_GOLDENS") != nullptr) {
         const std::size_t n = digests.size();
         for (std::size_t step : {std::size_t{0}, n / 4, n / 2, 3 * n / 4, n - 1})
-            std::printf("{%zu, 0x%sull},\n", step, hex(digests[step]).c_str());
+            std::printf("{%zu, 0x%sull},\n", step, hexDigest(digests[step]).c_str());
     }
-    for (const auto& [step, digest] : golden) {
-        if (step >= digests.size() || digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": "
-                          << (step < digests.size() ? hex(digests[step]) : std::string("none"))
-                          << " instead of " << hex(digest);
-            break;
-        }
-    }
+    expectGoldenDigests(digests, golden);
     return digests;
 }
 

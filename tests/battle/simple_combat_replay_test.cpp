@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/battle/golden_digests.h"
 #include "battle/battle_runtime.h"
 #include "battle/runtime_abi.h"
 #include "battle/snapshot_digest.h"
@@ -21,13 +22,7 @@ using qz::battle::BattleRuntime;
 using qz::battle::InputCommand;
 using testsupport::rosterEntry;
 
-using Golden = std::vector<std::pair<std::size_t, std::uint64_t>>;
-
-std::string hex(std::uint64_t v) {
-    char text[19];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
+using Golden = GoldenDigests;
 
 // Runs to the committed ending and reports the first golden step whose digest differs.
 std::vector<std::uint64_t> runToEnding(BattleRuntime& runtime, const std::vector<InputCommand>& script,
@@ -39,14 +34,7 @@ std::vector<std::uint64_t> runToEnding(BattleRuntime& runtime, const std::vector
         runtime.step();
         digests.push_back(qz::battle::snapshotDigest(runtime.exportSnapshot()));
     }
-    for (const auto& [step, digest] : golden) {
-        if (step >= digests.size() || digests[step] != digest) {
-            ADD_FAILURE() << "first differing golden digest after step " << step << ": "
-                          << (step < digests.size() ? hex(digests[step]) : std::string("none"))
-                          << " instead of " << hex(digest);
-            break;
-        }
-    }
+    expectGoldenDigests(digests, golden);
     return digests;
 }
 

@@ -91,13 +91,13 @@ macro(run_program)
   endif()
 endmacro()
 
-# Adds to problems unless the variable named log holds each text, each after the one before.
-function(expect_in_order log)
-  set(rest "${${log}}")
+# Adds to problems unless the variable named logName holds each text, each after the one before.
+function(expect_in_order logName)
+  set(rest "${${logName}}")
   foreach(text IN LISTS ARGN)
     string(FIND "${rest}" "${text}" at)
     if(at EQUAL -1)
-      set(problems "${problems}the ${log} lacks '${text}' where expected\n" PARENT_SCOPE)
+      set(problems "${problems}the ${logName} lacks '${text}' where expected\n" PARENT_SCOPE)
       return()
     endif()
     string(LENGTH "${text}" length)

@@ -17,6 +17,7 @@
 #include "gamedata/byte_strings.h"
 #include "platform/keys.h"
 #include "tests/campaign/app_fixture.h"
+#include "tests/support/fighting_contract.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
 
@@ -64,23 +65,10 @@ class BattleLoopTest : public CampaignAppTest {
     void press(std::uint32_t virtualKey) { app->handleKeyMessage(virtualKey, false); }
 
     void acceptDeathmatch() {
-        ContractOffer offer = app->campaign.contractOffers.at(0);
-        for (std::uint64_t id = 0; id < 34; ++id) {
-            const std::optional<MissionCatalogEntry> row = missionCatalogEntry(id, app->contractTitles);
-            if (row && row->kind == kMissionDeathmatch && !row->title.empty()) {
-                offer.title = widenBytes(row->title);
-                break;
-            }
-        }
-        offer.missionType = 11;  // always fights
-        offer.employerHouse = 1;
-        offer.targetHouse = 3;
-        offer.targetIsHouse = true;
-        offer.heavyCount = 1;
-        offer.mediumCount = 1;
-        offer.lightCount = 0;
-        offer.pay = 250;
-        offer.advance = 30;
+        const auto row = testsupport::firstTitledRow(
+            app->contractTitles, [](const MissionCatalogEntry& r) { return r.kind == kMissionDeathmatch; });
+        const ContractOffer offer =
+            testsupport::fightingOffer(app->campaign.contractOffers.at(0), row, 11);  // always fights
         app->campaign.contractOffers = {offer};
         app->cursors.selectedOffer = 0;
         app->acceptContract();

@@ -16,6 +16,7 @@
 #include "launch/launch_failure.h"
 #include "platform/keys.h"
 #include "tests/campaign/app_fixture.h"
+#include "tests/support/fighting_contract.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
 
@@ -68,25 +69,14 @@ class BattleRoadTest : public CampaignAppTest {
 
     // A deathmatch, or with `sequenced` the first mission of the old rules' three-stage sequences.
     void acceptDeathmatch(bool sequenced = false) {
-        ContractOffer offer = app->campaign.contractOffers.at(0);
-        for (std::uint64_t id = 0; id < 34; ++id) {
-            const std::optional<MissionCatalogEntry> row = missionCatalogEntry(id, app->contractTitles);
-            if (row && !row->title.empty() &&
-                (sequenced ? row->extended != 0 : row->kind == kMissionDeathmatch)) {
-                offer.title = widenBytes(row->title);
-                break;
-            }
-        }
-        offer.missionType = 11;  // always fights
-        offer.employerHouse = 1;
-        offer.targetHouse = 3;
-        offer.targetIsHouse = true;
+        const auto row = testsupport::firstTitledRow(app->contractTitles, [&](const MissionCatalogEntry& r) {
+            return sequenced ? r.extended != 0 : r.kind == kMissionDeathmatch;
+        });
+        ContractOffer offer =
+            testsupport::fightingOffer(app->campaign.contractOffers.at(0), row, 11);  // always fights
         // Later stages meet fewer walkers of each class: a sequence starts with more.
-        offer.heavyCount = sequenced ? 3 : 1;
-        offer.mediumCount = sequenced ? 3 : 1;
-        offer.lightCount = 0;
-        offer.pay = 250;
-        offer.advance = 30;
+        if (sequenced)
+            offer.heavyCount = offer.mediumCount = 3;
         app->campaign.contractOffers = {offer};
         app->cursors.selectedOffer = 0;
         app->acceptContract();

@@ -12,6 +12,7 @@
 #include "campaign/mission_catalog.h"
 #include "gamedata/byte_strings.h"
 #include "launch/launch_failure.h"
+#include "tests/support/fighting_contract.h"
 #include "tests/campaign/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
@@ -36,29 +37,16 @@ class MissionStartTest : public CampaignAppTest {
 
     // The first catalog row of a mission kind, with its title.
     MissionCatalogEntry rowOfKind(std::int32_t kind) const {
-        for (std::uint64_t id = 0; id < 34; ++id) {
-            const std::optional<MissionCatalogEntry> row = missionCatalogEntry(id, app->contractTitles);
-            if (row && row->kind == kind && !row->title.empty())
-                return *row;
-        }
-        ADD_FAILURE() << "no titled row of kind " << kind;
-        return {};
+        const std::optional<MissionCatalogEntry> row = testsupport::firstTitledRow(
+            app->contractTitles, [kind](const MissionCatalogEntry& r) { return r.kind == kind; });
+        if (!row)
+            ADD_FAILURE() << "no titled row of kind " << kind;
+        return row.value_or(MissionCatalogEntry{});
     }
 
     // The board's first offer as the only one, made a contract of the row.
     ContractOffer offerOf(const MissionCatalogEntry& row, std::uint8_t missionType) const {
-        ContractOffer offer = app->campaign.contractOffers.at(0);
-        offer.title = widenBytes(row.title);
-        offer.missionType = missionType;
-        offer.employerHouse = 1;
-        offer.targetHouse = 3;
-        offer.targetIsHouse = true;
-        offer.heavyCount = 1;
-        offer.mediumCount = 1;
-        offer.lightCount = 0;
-        offer.pay = 250;
-        offer.advance = 30;
-        return offer;
+        return testsupport::fightingOffer(app->campaign.contractOffers.at(0), row, missionType);
     }
 
     void accept(const ContractOffer& offer) {
