@@ -11,6 +11,31 @@ namespace qz::battle {
 
 inline constexpr std::uint64_t kImpactEffectTicks = 12;
 
+// FireEvent::targetKind
+inline constexpr std::uint8_t kTargetNone = 0;
+inline constexpr std::uint8_t kTargetCombatant = 1;
+inline constexpr std::uint8_t kTargetObjective = 2;
+inline constexpr std::uint8_t kTargetTerrain = 3;
+inline constexpr std::uint8_t kTargetProjectile = 4;
+
+// FireEvent::outcome
+inline constexpr std::uint8_t kOutcomeHit = 1;
+inline constexpr std::uint8_t kOutcomeMiss = 2;
+inline constexpr std::uint8_t kOutcomeOutOfRange = 3;
+inline constexpr std::uint8_t kOutcomeRayMissed = 4;
+inline constexpr std::uint8_t kOutcomeTerrain = 5;
+inline constexpr std::uint8_t kOutcomeProjectileDestroyed = 6;
+inline constexpr std::uint8_t kOutcomeNoTarget = 7;
+inline constexpr std::uint8_t kOutcomeUnresolved = 8;
+inline constexpr std::uint8_t kOutcomePoolFull = 9;
+
+// FireEvent::delivery and ImpactEffect::delivery
+inline constexpr std::uint8_t kDeliveryDirect = 1;
+inline constexpr std::uint8_t kDeliveryLaunched = 2;
+inline constexpr std::uint8_t kDeliveryProjectileHit = 3;
+inline constexpr std::uint8_t kDeliveryTerrain = 4;
+inline constexpr std::uint8_t kDeliveryShotDown = 5;
+
 struct FireEvent {
     bool valid = false;
     std::uint64_t eventId = 0;

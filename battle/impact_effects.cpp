@@ -9,13 +9,6 @@ namespace qz::battle {
 
 namespace {
 
-constexpr std::uint8_t kOutcomeHit = 1;
-constexpr std::uint8_t kOutcomeTerrain = 5;
-constexpr std::uint8_t kOutcomeShotDown = 6;
-constexpr std::uint8_t kDeliveryDirect = 1;
-constexpr std::uint8_t kDeliveryProjectileHit = 3;
-constexpr std::uint8_t kDeliveryTerrain = 4;
-constexpr std::uint8_t kDeliveryShotDown = 5;
 constexpr std::uint8_t kEffectTerrain = 2;
 constexpr std::uint8_t kEffectMachineGun = 1;
 
@@ -29,9 +22,9 @@ bool qualifies(const FireEvent& e) {
         return (e.targetKind == 1 || e.targetKind == 2) &&
                (e.delivery == kDeliveryDirect || e.delivery == kDeliveryProjectileHit);
     if (e.outcome == kOutcomeTerrain)
-        return e.targetKind == 3 && e.delivery == kDeliveryTerrain;
-    if (e.outcome == kOutcomeShotDown)
-        return e.targetKind == 4 && e.delivery == kDeliveryShotDown;
+        return e.targetKind == kTargetTerrain && e.delivery == kDeliveryTerrain;
+    if (e.outcome == kOutcomeProjectileDestroyed)
+        return e.targetKind == kTargetProjectile && e.delivery == kDeliveryShotDown;
     return false;
 }
 

@@ -15,9 +15,6 @@ namespace qz::battle {
 
 namespace {
 
-constexpr std::uint8_t kTargetCombatant = 1;
-constexpr std::uint8_t kTargetObjective = 2;
-
 constexpr double kTargetHeightShare = 0.55;
 // How far ahead of the weapon a projectile of each model appears: the rear extent of the shell and
 // of the missile model.

@@ -19,10 +19,6 @@ constexpr double kLifeTickSeconds = 0.1;
 constexpr double kSubstepsPerLifeTick = 5.0;
 constexpr double kTerrainFirstMargin = 1e-9;
 
-constexpr std::uint8_t kTargetCombatant = 1;
-constexpr std::uint8_t kTargetObjective = 2;
-constexpr std::uint8_t kTargetTerrain = 3;
-
 FireEvent endingEvent(const Projectile& p, std::uint8_t delivery, std::uint64_t tick) {
     FireEvent x = p.launchEvent;
     x.delivery = delivery;

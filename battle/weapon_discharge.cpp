@@ -27,20 +27,6 @@ constexpr std::uint8_t kPolicyCrosshair = 2;
 constexpr std::uint8_t kPolicyCrosshairCampaign = 3;
 constexpr std::uint8_t kPolicyNearest = 4;
 
-constexpr std::uint8_t kTargetNone = 0;
-constexpr std::uint8_t kTargetCombatant = 1;
-constexpr std::uint8_t kTargetObjective = 2;
-constexpr std::uint8_t kTargetProjectile = 4;
-
-constexpr std::uint8_t kOutcomeHit = 1;
-constexpr std::uint8_t kOutcomeMiss = 2;
-constexpr std::uint8_t kOutcomeOutOfRange = 3;
-constexpr std::uint8_t kOutcomeRayMissed = 4;
-constexpr std::uint8_t kOutcomeProjectileDestroyed = 6;
-constexpr std::uint8_t kOutcomeNoTarget = 7;
-constexpr std::uint8_t kOutcomeUnresolved = 8;
-constexpr std::uint8_t kOutcomePoolFull = 9;
-
 constexpr std::uint8_t kSectionCentreTorso = 5;
 constexpr std::uint8_t kSectionCentreTorsoRear = 6;
 constexpr std::uint8_t kSectionRightTorso = 7;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "battle/fire_event.h"
+
 namespace {
 
 using qz::audio::SoundCue;
@@ -9,12 +11,12 @@ using qz::battle::BattleSnapshot;
 using qz::battle::CombatantSnapshot;
 using qz::battle::FireEvent;
 using qz::battle::ImpactEffect;
+using qz::battle::kDeliveryDirect;
+using qz::battle::kDeliveryLaunched;
+using qz::battle::kDeliveryProjectileHit;
+using qz::battle::kOutcomeHit;
+using qz::battle::kTargetCombatant;
 
-constexpr std::uint8_t kTargetCombatant = 1;
-constexpr std::uint8_t kResultHit = 1;
-constexpr std::uint8_t kDeliveryDirect = 1;
-constexpr std::uint8_t kDeliveryLaunched = 2;
-constexpr std::uint8_t kDeliveryImpact = 3;
 constexpr std::uint64_t kMaxFootsteps = 8;
 
 constexpr SoundCue kFootstep{11, 1};
@@ -50,8 +52,8 @@ bool commanderKilledEnding(const BattleSnapshot& s) {
 
 // A hit on a combatant whose damage falls within the interval: dealt at once or by a projectile.
 bool countsAsImpact(const FireEvent& e, std::uint64_t from, std::uint64_t to) {
-    return e.hit && e.outcome == kResultHit && e.targetKind == kTargetCombatant && e.deliveryTick >= from &&
-           e.deliveryTick < to && (e.delivery == kDeliveryDirect || e.delivery == kDeliveryImpact);
+    return e.hit && e.outcome == kOutcomeHit && e.targetKind == kTargetCombatant && e.deliveryTick >= from &&
+           e.deliveryTick < to && (e.delivery == kDeliveryDirect || e.delivery == kDeliveryProjectileHit);
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ std::vector<SoundCue> deriveSoundCues(const BattleSnapshot& s0, const BattleSnap
             e.delivery == kDeliveryLaunched && e.tick >= from && e.tick < to)
             cues.push_back(kIncoming);
         if (countsAsImpact(e, from, to)) {
-            if (e.delivery == kDeliveryImpact || e.shooterId == player)
+            if (e.delivery == kDeliveryProjectileHit || e.shooterId == player)
                 cues.push_back(kImpact);
             if (e.targetId == player) {
                 cues.push_back(kPlayerHit);
@@ -122,7 +124,7 @@ std::vector<SoundCue> deriveSoundCues(const BattleSnapshot& s0, const BattleSnap
     for (const ImpactEffect& effect : s1.impactEffects) {
         if (!effect.valid || effect.targetId != player || effect.targetKind != kTargetCombatant ||
             effect.tick < from || effect.tick >= to ||
-            (effect.delivery != kDeliveryDirect && effect.delivery != kDeliveryImpact))
+            (effect.delivery != kDeliveryDirect && effect.delivery != kDeliveryProjectileHit))
             continue;
         bool counted = false;
         for (const FireEvent& e : s1.fireEvents) {
@@ -135,7 +137,7 @@ std::vector<SoundCue> deriveSoundCues(const BattleSnapshot& s0, const BattleSnap
         }
         if (counted)
             continue;
-        if (effect.delivery == kDeliveryImpact)
+        if (effect.delivery == kDeliveryProjectileHit)
             cues.push_back(kImpact);
         cues.push_back(kPlayerHit);
         playerHit = true;
