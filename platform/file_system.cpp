@@ -61,7 +61,7 @@ std::filesystem::path resolveExisting(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                       ReadFailure& failure) {
+                                                       ReadFailure& failure, std::uint64_t maxBytes) {
     failure = ReadFailure::None;
     if (fileStatus(path).kind != FileKind::Regular) {
         failure = ReadFailure::NotRegular;
@@ -76,6 +76,10 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::pa
     const std::streamoff end = file.tellg();
     if (!file || end < 0 || static_cast<std::uint64_t>(end) > std::numeric_limits<std::size_t>::max() / 2) {
         failure = ReadFailure::Size;
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(end) > maxBytes) {
+        failure = ReadFailure::TooLarge;
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));

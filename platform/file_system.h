@@ -37,12 +37,14 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder
 // ignoring letter case (findFile), else the path unchanged.
 std::filesystem::path resolveExisting(const std::filesystem::path& path);
 
-enum class ReadFailure { None, NotRegular, Open, Size, Read };
+enum class ReadFailure { None, NotRegular, Open, Size, Read, TooLarge };
 
 // Every byte of a regular file; nothing, with the reason, when it cannot be read whole. A folder or
-// device is refused before its meaningless size could drive an allocation.
+// device is refused before its meaningless size could drive an allocation, and a file longer than
+// `maxBytes` (TooLarge) before any of it is read.
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                       ReadFailure& failure);
+                                                       ReadFailure& failure,
+                                                       std::uint64_t maxBytes = UINT64_MAX);
 
 // A file open for reading through one handle, so that its length and its bytes come from the file
 // that was opened rather than from further lookups of its path. Closed when destroyed. Opening does

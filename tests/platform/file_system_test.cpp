@@ -32,6 +32,21 @@ TEST(FileSystem, FileSize) {
     EXPECT_FALSE(error.empty());
 }
 
+// A bounded read refuses a longer file before reading it, and reads one of exactly the bound.
+TEST(FileSystem, ReadFileBytesHonoursItsBound) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "five.bin", "12345");
+    std::filesystem::create_directory(folder / "dir");
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    EXPECT_EQ(platform::readFileBytes(folder / "five.bin", failure, 5),
+              (std::vector<std::uint8_t>{'1', '2', '3', '4', '5'}));
+    EXPECT_EQ(failure, platform::ReadFailure::None);
+    EXPECT_FALSE(platform::readFileBytes(folder / "five.bin", failure, 4).has_value());
+    EXPECT_EQ(failure, platform::ReadFailure::TooLarge);
+    EXPECT_FALSE(platform::readFileBytes(folder / "dir", failure, 4).has_value());
+    EXPECT_EQ(failure, platform::ReadFailure::NotRegular);
+}
+
 TEST(FileSystem, FindFileIgnoresLetterCaseLikeWindows) {
     testsupport::TempFolder folder;
     testsupport::writeFile(folder / "exact.bin", "e");
