@@ -15,7 +15,7 @@ std::filesystem::path App::findTerpckTable(const qz::battle::BattleLaunchConfig&
 
 void App::prepareBattleTerrainCollision(qz::battle::BattleLaunchConfig& config,
                                         const std::filesystem::path& renderAssetRoot) {
-    prepareTerrainCollision(config, renderAssetRoot);
+    prepareTerrainCollision(config, renderAssetRoot, limbFingerprints);
 }
 
 void App::rebuildExplicitLaunchRoster(const qz::battle::BattleSnapshot& finalSnapshot) {

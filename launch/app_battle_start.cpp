@@ -61,7 +61,7 @@ void App::startBattleRuntime() {
         const std::string modeLine = chooseBehaviourMode(config);
         if (!modeLine.empty())
             log(widenBytes(modeLine));
-        config.eyeHeight = mech3d::measureCockpitHeight(root, config.playerChassisId);
+        config.eyeHeight = mech3d::measureCockpitHeight(root, config.playerChassisId, limbFingerprints);
 
         // Built apart and moved in whole, so that a failure leaves the context as it was reset.
         BattleContext started;
@@ -81,6 +81,7 @@ void App::startBattleRuntime() {
         started.renderFrameCount = 0;
         started.interpolationFactor = 1.0;
         started.renderAssetRoot = root;
+        started.limbFingerprints = limbFingerprints;
         started.presentationMode = 0;
         started.statusPageOpen = false;
         started.lanceMechIndices = std::move(taking.lanceMechIndices);

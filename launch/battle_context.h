@@ -13,6 +13,7 @@
 #include "launch/campaign_fingerprint.h"
 #include "launch/command_map_state.h"
 #include "launch/mission_records.h"
+#include "mechs/limb_correction_fingerprints.h"
 
 struct BattleContext {
     CommandMapState commandMap;
@@ -31,7 +32,8 @@ struct BattleContext {
     std::uint64_t renderFrameCount = 0;
     double interpolationFactor = 1.0;
     std::filesystem::path renderAssetRoot;
-    std::uint8_t presentationMode = 0;  // mission status first
+    mech3d::LimbCorrectionFingerprints limbFingerprints;  // the view poses its walkers with these
+    std::uint8_t presentationMode = 0;                    // mission status first
     std::uint64_t hudColourIndex = 3;
     std::int32_t zoomLevel = 1;  // 1..3
     double throttle = 0.0;

@@ -93,7 +93,8 @@ std::filesystem::path findRenderAssetRoot(const std::vector<std::filesystem::pat
 }
 
 void prepareTerrainCollision(qz::battle::BattleLaunchConfig& config,
-                             const std::filesystem::path& renderAssetRoot) {
+                             const std::filesystem::path& renderAssetRoot,
+                             const mech3d::LimbCorrectionFingerprints& limbFingerprints) {
     const std::vector<qz::legacy3d::ScenarioRecord> records =
         qz::legacy3d::readTerrainScenarioFile(config.scenarioPath);
     const std::optional<qz::legacy3d::ScenarioRecord> record =
@@ -137,9 +138,10 @@ void prepareTerrainCollision(qz::battle::BattleLaunchConfig& config,
     std::vector<qz::battle::ChassisCollisionRadius> radii;
     std::vector<qz::battle::VorraskHitProfile> profiles;
     for (const mech3d::MechPresetListing& preset : mech3d::listMechPresets()) {
-        radii.push_back({preset.id, mech3d::measureCollisionRadius(renderAssetRoot, preset.id),
+        radii.push_back({preset.id,
+                         mech3d::measureCollisionRadius(renderAssetRoot, preset.id, limbFingerprints),
                          qz::battle::kChassisRadiusTag});
-        profiles.push_back(mech3d::buildBattleModelProfile(renderAssetRoot, preset.id));
+        profiles.push_back(mech3d::buildBattleModelProfile(renderAssetRoot, preset.id, limbFingerprints));
     }
 
     // Nothing below throws: the record changes only once everything is read.

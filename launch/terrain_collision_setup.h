@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/battle_launch_config.h"
+#include "mechs/limb_correction_fingerprints.h"
 
 inline constexpr const char* kSortedOriginalFiles = "Sorted Original Files";
 
@@ -38,6 +39,8 @@ std::filesystem::path findRenderAssetRoot(const std::vector<std::filesystem::pat
 // terrain layout", "campaign battle collision WLD resource is unavailable: <path>", "campaign
 // battle collision GRD resource is unavailable: <path>", "campaign battle TERPCK.GI collision
 // catalog is unavailable: <path>", a std::filesystem::filesystem_error naming "status" for a failed
-// status query, and the errors of the readers and builders unchanged.
+// status query, and the errors of the readers and builders unchanged. The chassis' radii and hit
+// profiles are measured with the limb repair of these fingerprints.
 void prepareTerrainCollision(qz::battle::BattleLaunchConfig& config,
-                             const std::filesystem::path& renderAssetRoot);
+                             const std::filesystem::path& renderAssetRoot,
+                             const mech3d::LimbCorrectionFingerprints& limbFingerprints = {});

@@ -58,10 +58,6 @@ bool isDefectiveLimbPair(const ModelTable& table, const LimbCorrectionFingerprin
 
 }  // namespace
 
-bool limbCorrectionAvailable() {
-    return kDefectiveLimbFingerprints.known();
-}
-
 LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t recordId,
                                        std::int32_t limbCorrection,
                                        const LimbCorrectionFingerprints& expected) {
@@ -97,6 +93,15 @@ LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t rec
     }
     setLimbAnchor(copy);
     return copy;
+}
+
+LimbCorrectionFingerprints tableLimbFingerprints(const ModelTable& table) {
+    LimbCorrectionFingerprints fingerprints;
+    if (const LegacyModelRecord* second = findRecord(table, 2))
+        fingerprints.record2 = modelRecordFingerprint(*second);
+    if (const LegacyModelRecord* third = findRecord(table, 3))
+        fingerprints.record3 = modelRecordFingerprint(*third);
+    return fingerprints;
 }
 
 std::uint64_t modelRecordFingerprint(const LegacyModelRecord& record) {

@@ -4,39 +4,32 @@
 // limb-correction flag they are repaired before meshing, but only when both are recognised by
 // their fingerprints, so any other table passes unchanged.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "gamedata/legacy_model_records.h"
+#include "mechs/limb_correction_fingerprints.h"
 #include "mechs/posed_assembly.h"
 
 namespace mech3d {
 
-// The model-table stem both defective records carry.
+// The heaviest chassis, whose definition carries the limb-correction flag, and the model-table
+// stem both defective records carry.
+inline constexpr std::string_view kLimbCorrectionChassisId = "castovane";
 inline constexpr std::string_view kLimbCorrectionTableStem = "CZTPCK";
-
-struct LimbCorrectionFingerprints {
-    std::optional<std::uint64_t> record2;
-    std::optional<std::uint64_t> record3;
-    bool known() const { return record2.has_value() && record3.has_value(); }
-};
-
-// The fingerprints of the two defective records of the player's table. They are values of the
-// player's data, which this project does not have: while they are empty the correction never
-// applies (limbCorrectionAvailable() reports it), and tests supply their own.
-inline constexpr LimbCorrectionFingerprints kDefectiveLimbFingerprints{};
-
-bool limbCorrectionAvailable();
 
 // A copy of the record with that id, corrected when the flag is set, the id is 2 or 3, and the
 // table's records 2 and 3 are the recognised defective pair with the parts and vertices the repair
-// reads. Throws "assembly source record not found: <id>".
-qz::legacy3d::LegacyModelRecord assemblySourceRecord(
-    const ModelTable& table, std::int32_t recordId, std::int32_t limbCorrection,
-    const LimbCorrectionFingerprints& expected = kDefectiveLimbFingerprints);
+// reads; unknown fingerprints leave every record as it is. Throws "assembly source record not found: <id>".
+qz::legacy3d::LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t recordId,
+                                                     std::int32_t limbCorrection,
+                                                     const LimbCorrectionFingerprints& expected = {});
 
 // FNV-1a 64 from the standard basis over the record's geometry and command structure, every
 // integer and count mixed as four little-endian bytes.
 std::uint64_t modelRecordFingerprint(const qz::legacy3d::LegacyModelRecord& record);
+
+// The fingerprints of the table's records 2 and 3 as they stand (each unknown when the table lacks
+// it): on a known-good copy's table of the heaviest chassis, those the repair must recognise.
+LimbCorrectionFingerprints tableLimbFingerprints(const ModelTable& table);
 
 }  // namespace mech3d

@@ -68,8 +68,10 @@ std::uint8_t hitExclusionOfPartName(std::string_view partName) {
     return partName.find("torso") != std::string_view::npos ? 1 : 0;
 }
 
-MechHitPose buildMechHitPose(const ModelTable& table, const MechModelDefinition& definition) {
-    PosedMechMesh posed = buildPosedAssembly(definition, table, battleMeshOptions(), MechPose{});
+MechHitPose buildMechHitPose(const ModelTable& table, const MechModelDefinition& definition,
+                             const LimbCorrectionFingerprints& limbFingerprints) {
+    PosedMechMesh posed =
+        buildPosedAssembly(definition, table, battleMeshOptions(), MechPose{}, limbFingerprints);
     if (!posed.bounds.valid)
         throw std::runtime_error("mech hit pose has no bounds");
     MechHitPose pose;
@@ -156,22 +158,23 @@ std::uint64_t battleModelProfileFingerprint(const VorraskHitProfile& profile) {
     return state.value();
 }
 
-VorraskHitProfile buildBattleModelProfileFromTable(std::string_view chassisId, const ModelTable& table) {
+VorraskHitProfile buildBattleModelProfileFromTable(std::string_view chassisId, const ModelTable& table,
+                                                   const LimbCorrectionFingerprints& limbFingerprints) {
     VorraskHitProfile profile;
     profile.chassisId = std::string(chassisId);
-    profile.cockpitHeight = catalogCockpitHeight(chassisId, table, battleMeshOptions());
+    profile.cockpitHeight = catalogCockpitHeight(chassisId, table, battleMeshOptions(), limbFingerprints);
     setViewConstants(profile);
     profile.bobEnabled = true;
     profile.provenanceTag = std::string(kBattleModelProfileTag);
 
     const MechModelDefinition standing = mechModelDefinition(chassisId);
-    profile.basePose = buildMechHitPose(table, standing);
+    profile.basePose = buildMechHitPose(table, standing, limbFingerprints);
     profile.walkAnimation = componentFrameAnimation(chassisId, "walk");
     const std::int32_t frames =
         profile.walkAnimation.sequences.empty() ? 0 : profile.walkAnimation.frameCount();
     for (std::int32_t i = 0; i < frames; ++i) {
-        profile.walkPoses.push_back(
-            buildMechHitPose(table, componentFrameModelDefinition(standing, profile.walkAnimation, i)));
+        profile.walkPoses.push_back(buildMechHitPose(
+            table, componentFrameModelDefinition(standing, profile.walkAnimation, i), limbFingerprints));
     }
     profile.triangles = posedHitModel(profile, false, 0, 0.0, 0.0).triangles;
     profile.fingerprint = battleModelProfileFingerprint(profile);
@@ -180,18 +183,22 @@ VorraskHitProfile buildBattleModelProfileFromTable(std::string_view chassisId, c
 }
 
 VorraskHitProfile buildBattleModelProfile(const std::filesystem::path& renderAssetRoot,
-                                          std::string_view chassisId) {
-    return buildBattleModelProfileFromTable(chassisId, loadChassisModelTable(renderAssetRoot, chassisId));
+                                          std::string_view chassisId,
+                                          const LimbCorrectionFingerprints& limbFingerprints) {
+    return buildBattleModelProfileFromTable(chassisId, loadChassisModelTable(renderAssetRoot, chassisId),
+                                            limbFingerprints);
 }
 
-double measureCockpitHeight(const std::filesystem::path& renderAssetRoot, std::string_view chassisId) {
+double measureCockpitHeight(const std::filesystem::path& renderAssetRoot, std::string_view chassisId,
+                            const LimbCorrectionFingerprints& limbFingerprints) {
     return catalogCockpitHeight(chassisId, loadChassisModelTable(renderAssetRoot, chassisId),
-                                battleMeshOptions());
+                                battleMeshOptions(), limbFingerprints);
 }
 
-double measureCollisionRadius(const std::filesystem::path& renderAssetRoot, std::string_view chassisId) {
+double measureCollisionRadius(const std::filesystem::path& renderAssetRoot, std::string_view chassisId,
+                              const LimbCorrectionFingerprints& limbFingerprints) {
     return catalogCollisionRadius(chassisId, loadChassisModelTable(renderAssetRoot, chassisId),
-                                  battleMeshOptions());
+                                  battleMeshOptions(), limbFingerprints);
 }
 
 }  // namespace mech3d

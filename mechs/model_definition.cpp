@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "mechs/assembly_source_record.h"
+
 namespace mech3d {
 
 MechModelDefinition buildMechModelDefinition(const MechPreset& preset) {
     MechModelDefinition definition;
     definition.name = preset.id + "_model_mapping_v1";
-    definition.limbCorrection = preset.id == "castovane" ? 1 : 0;
+    definition.limbCorrection = preset.id == kLimbCorrectionChassisId ? 1 : 0;
     for (const ComponentBinding& binding : preset.bindings) {
         ModelComponentDefinition component;
         component.componentId = binding.componentId;

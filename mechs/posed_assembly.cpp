@@ -22,7 +22,8 @@ struct PosedWithMeshes {
 };
 
 PosedWithMeshes poseWithMeshes(const MechModelDefinition& definition, const ModelTable& table,
-                               const LegacyMeshOptions& options, const MechPose& pose) {
+                               const LegacyMeshOptions& options, const MechPose& pose,
+                               const LimbCorrectionFingerprints& limbFingerprints) {
     if (definition.components.empty())
         throw std::runtime_error("mech model definition has no components");
     if (!pose.componentTransforms.empty() &&
@@ -35,7 +36,7 @@ PosedWithMeshes poseWithMeshes(const MechModelDefinition& definition, const Mode
     result.assembly.limbCorrection = definition.limbCorrection;
     for (const ModelComponentDefinition& component : definition.components) {
         const qz::legacy3d::LegacyModelRecord record =
-            assemblySourceRecord(table, component.sourceRecord, definition.limbCorrection);
+            assemblySourceRecord(table, component.sourceRecord, definition.limbCorrection, limbFingerprints);
         LegacyMesh mesh = qz::legacy3d::buildLegacyMesh(record, options);
         PosedComponent posed;
         posed.componentId = component.componentId;
@@ -69,8 +70,9 @@ const PosedComponent* findComponent(const std::vector<PosedComponent>& component
 }
 
 PosedMechMesh bindPoseMesh(std::string_view chassisId, const ModelTable& table,
-                           const LegacyMeshOptions& options) {
-    return buildPosedAssembly(mechModelDefinition(chassisId), table, options, MechPose{});
+                           const LegacyMeshOptions& options,
+                           const LimbCorrectionFingerprints& limbFingerprints) {
+    return buildPosedAssembly(mechModelDefinition(chassisId), table, options, MechPose{}, limbFingerprints);
 }
 
 }  // namespace
@@ -162,13 +164,15 @@ void assembleModelPose(PosedAssembly& assembly, const MechPose& pose) {
 }
 
 PosedAssembly poseAssemblyComponents(const MechModelDefinition& definition, const ModelTable& table,
-                                     const LegacyMeshOptions& options, const MechPose& pose) {
-    return poseWithMeshes(definition, table, options, pose).assembly;
+                                     const LegacyMeshOptions& options, const MechPose& pose,
+                                     const LimbCorrectionFingerprints& limbFingerprints) {
+    return poseWithMeshes(definition, table, options, pose, limbFingerprints).assembly;
 }
 
 PosedMechMesh buildPosedAssembly(const MechModelDefinition& definition, const ModelTable& table,
-                                 const LegacyMeshOptions& options, const MechPose& pose) {
-    PosedWithMeshes posed = poseWithMeshes(definition, table, options, pose);
+                                 const LegacyMeshOptions& options, const MechPose& pose,
+                                 const LimbCorrectionFingerprints& limbFingerprints) {
+    PosedWithMeshes posed = poseWithMeshes(definition, table, options, pose, limbFingerprints);
     PosedMechMesh result;
     static_cast<PosedAssembly&>(result) = std::move(posed.assembly);
     std::int32_t partBase = 0;
@@ -263,8 +267,9 @@ MechPose applyTorsoTwist(const PosedAssembly& assembly, double angle) {
 }
 
 float catalogCockpitHeight(std::string_view chassisId, const ModelTable& table,
-                           const LegacyMeshOptions& options) {
-    const PosedMechMesh posed = bindPoseMesh(chassisId, table, options);
+                           const LegacyMeshOptions& options,
+                           const LimbCorrectionFingerprints& limbFingerprints) {
+    const PosedMechMesh posed = bindPoseMesh(chassisId, table, options, limbFingerprints);
     const std::string id(chassisId);
     if (!posed.bounds.valid)
         throw std::runtime_error("catalog mech assembly has no valid bounds: " + id);
@@ -281,8 +286,9 @@ float catalogCockpitHeight(std::string_view chassisId, const ModelTable& table,
 }
 
 float catalogCollisionRadius(std::string_view chassisId, const ModelTable& table,
-                             const LegacyMeshOptions& options) {
-    const PosedMechMesh posed = bindPoseMesh(chassisId, table, options);
+                             const LegacyMeshOptions& options,
+                             const LimbCorrectionFingerprints& limbFingerprints) {
+    const PosedMechMesh posed = bindPoseMesh(chassisId, table, options, limbFingerprints);
     const std::string id(chassisId);
     if (!posed.bounds.valid)
         throw std::runtime_error("catalog mech assembly has no valid collision bounds: " + id);

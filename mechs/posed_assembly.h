@@ -10,6 +10,7 @@
 
 #include "gamedata/legacy_mesh.h"
 #include "gamedata/legacy_model_records.h"
+#include "mechs/limb_correction_fingerprints.h"
 #include "mechs/mesh_bounds.h"
 #include "mechs/model_definition.h"
 
@@ -89,11 +90,14 @@ inline constexpr std::int32_t kMaxAssemblyParts = 65536;
 
 // Throws "mech model definition has no components", "mech pose component count does not match
 // model definition", the errors of applyPose, of the source-record lookup and of the mesh builder.
+// The fingerprints are those the limb repair recognises (assemblySourceRecord).
 PosedAssembly poseAssemblyComponents(const MechModelDefinition& definition, const ModelTable& table,
-                                     const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose);
+                                     const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose,
+                                     const LimbCorrectionFingerprints& limbFingerprints = {});
 
 PosedMechMesh buildPosedAssembly(const MechModelDefinition& definition, const ModelTable& table,
-                                 const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose);
+                                 const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose,
+                                 const LimbCorrectionFingerprints& limbFingerprints = {});
 
 // One merge step: appends the component's vertices and offset indices, its range, and its part
 // transforms at partBase + key (never overwriting). Returns partCount. Throws "mech component part
@@ -119,8 +123,10 @@ MechPose applyTorsoTwist(const PosedAssembly& assembly, double angle);
 // height is invalid: ", "catalog mech assembly has no valid collision bounds: ", "catalog mech
 // horizontal collision radius is invalid: " followed by the identifier.
 float catalogCockpitHeight(std::string_view chassisId, const ModelTable& table,
-                           const qz::legacy3d::LegacyMeshOptions& options);
+                           const qz::legacy3d::LegacyMeshOptions& options,
+                           const LimbCorrectionFingerprints& limbFingerprints = {});
 float catalogCollisionRadius(std::string_view chassisId, const ModelTable& table,
-                             const qz::legacy3d::LegacyMeshOptions& options);
+                             const qz::legacy3d::LegacyMeshOptions& options,
+                             const LimbCorrectionFingerprints& limbFingerprints = {});
 
 }  // namespace mech3d

@@ -102,12 +102,14 @@ std::string mechPoseKey(const CombatantVisual& visual) {
 }
 
 MechRenderRecord buildMechRenderRecord(const CombatantVisual& visual, ModelTableCache& tables,
-                                       const std::optional<SceneColourTable>& colourTable) {
+                                       const std::optional<SceneColourTable>& colourTable,
+                                       const mech3d::LimbCorrectionFingerprints& limbFingerprints) {
     MechRenderRecord record = makeMechRenderRecord();
     record.visual = visual;
     record.damage = mechVisualDamage(visual);
     const PosedFrame frame = posedFrame(visual, record.damage, true);
     record.poseKey = poseKeyOf(visual, frame);
+    record.limbFingerprints = limbFingerprints;
     const mech3d::ModelTable& table = tables.get(visual.modelPath);
     const mech3d::MechModelDefinition model =
         frame.model ? *frame.model : mech3d::mechModelDefinition(visual.chassisId);
@@ -120,10 +122,11 @@ MechRenderRecord buildMechRenderRecord(const CombatantVisual& visual, ModelTable
         record.colourTable = *colourTable;
         record.colourTableApplied = true;
     }
-    record.mesh = mech3d::buildPosedAssembly(model, table, options, mech3d::MechPose{});
+    record.mesh = mech3d::buildPosedAssembly(model, table, options, mech3d::MechPose{}, limbFingerprints);
     if (colourTable) {
         options.egaHighNibble = true;
-        mech3d::PosedMechMesh dither = mech3d::buildPosedAssembly(model, table, options, mech3d::MechPose{});
+        mech3d::PosedMechMesh dither =
+            mech3d::buildPosedAssembly(model, table, options, mech3d::MechPose{}, limbFingerprints);
         if (!sameVertices(dither.mesh.vertices, record.mesh.mesh.vertices))
             record.damageOverlayMesh = std::move(dither.mesh);
     }

@@ -28,6 +28,7 @@ struct MechRenderRecord {
     bool colourTableApplied = false;
     mech3d::MechVisualDamageState damage;  // with the effective animation name
     std::string poseKey;
+    mech3d::LimbCorrectionFingerprints limbFingerprints;  // posed with these
 
     // Turns the torso by the visual's torso yaw (and the legs back), unless the walker is killed or
     // plays an assembly-frame animation. Throws the posing errors.
@@ -50,10 +51,11 @@ mech3d::MechVisualDamageState mechVisualDamage(const CombatantVisual& visual);
 // one the record is posed in. Throws for an animation the chassis does not define.
 std::string mechPoseKey(const CombatantVisual& visual);
 
-// Posed with the colour table when one is given (the record keeps it). Throws the model table's,
-// the catalog's and the posing errors.
+// Posed with the colour table when one is given (the record keeps it), and with the limb repair of
+// the fingerprints. Throws the model table's, the catalog's and the posing errors.
 MechRenderRecord buildMechRenderRecord(const CombatantVisual& visual, ModelTableCache& tables,
-                                       const std::optional<SceneColourTable>& colourTable);
+                                       const std::optional<SceneColourTable>& colourTable,
+                                       const mech3d::LimbCorrectionFingerprints& limbFingerprints = {});
 
 // The visual standing still, idle and undamaged: speed, torso yaw and clock 0, not killed, no
 // component lists.

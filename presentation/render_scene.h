@@ -11,6 +11,7 @@
 
 #include "battle/battle_snapshot.h"
 #include "gamedata/cockpit_resource_paths.h"
+#include "mechs/limb_correction_fingerprints.h"
 #include "presentation/presentation_mode.h"
 
 // The objective's model as the objective record carries it: placed (present), model name, table
@@ -195,6 +196,7 @@ struct BattleRenderScene {
     std::vector<MuzzleFlashVisual> muzzleFlashes;
     std::vector<EffectVisual> effects;
     std::filesystem::path effectModelPath;
+    mech3d::LimbCorrectionFingerprints limbFingerprints;  // the walkers are posed with these
     std::vector<DestroyedSectionMarker> destroyedSections;
     bool objectiveActive = false;
     bool objectiveDamageable = false;

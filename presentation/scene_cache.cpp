@@ -45,7 +45,8 @@ void updateTerrain(BattleGlViewport& viewport, const BattleRenderScene& scene) {
 // and their torso turned), the others built anew; unclaimed ones go. A failure part-way puts every
 // record back, built or kept, so none is lost before the retry.
 void updateWalkers(std::vector<MechRenderRecord>& current, const std::vector<CombatantVisual>& visuals,
-                   ModelTableCache& tables, bool anchors, const SceneColourTable& colourTable) {
+                   ModelTableCache& tables, bool anchors, const SceneColourTable& colourTable,
+                   const mech3d::LimbCorrectionFingerprints& limbFingerprints) {
     std::map<std::int32_t, std::size_t> byId;
     for (std::size_t i = 0; i < current.size(); ++i)
         byId.emplace(current[i].visual.id, i);  // the first record of an id wins
@@ -61,7 +62,8 @@ void updateWalkers(std::vector<MechRenderRecord>& current, const std::vector<Com
                 MechRenderRecord& old = current[found->second];
                 const bool coloursMatch =
                     anchors || (old.colourTableApplied && old.colourTable == colourTable);
-                if (old.poseKey == key && coloursMatch) {
+                // A reload may have brought other fingerprints since the record was posed.
+                if (old.poseKey == key && coloursMatch && old.limbFingerprints == limbFingerprints) {
                     old.visual = visual;
                     old.applyTorsoTwist();
                     next.push_back(std::move(old));
@@ -70,8 +72,8 @@ void updateWalkers(std::vector<MechRenderRecord>& current, const std::vector<Com
                 }
             }
             if (!reused) {
-                next.push_back(buildMechRenderRecord(visual, tables,
-                                                     anchors ? std::nullopt : std::optional(colourTable)));
+                next.push_back(buildMechRenderRecord(
+                    visual, tables, anchors ? std::nullopt : std::optional(colourTable), limbFingerprints));
             }
         }
     } catch (...) {
@@ -162,9 +164,11 @@ bool rebuildBattleScene(BattleGlViewport& viewport, const BattleRenderScene& sce
     SceneCache& cache = viewport.cache;
     try {
         updateTerrain(viewport, scene);
-        updateWalkers(cache.mechs, scene.combatants, cache.modelTables, false, cache.colourTable);
+        updateWalkers(cache.mechs, scene.combatants, cache.modelTables, false, cache.colourTable,
+                      scene.limbFingerprints);
         updateSmoke(cache, scene);
-        updateWalkers(cache.anchorMechs, scene.combatants, cache.modelTables, true, cache.colourTable);
+        updateWalkers(cache.anchorMechs, scene.combatants, cache.modelTables, true, cache.colourTable,
+                      scene.limbFingerprints);
         updateMovingMeshes(cache, scene);
         updateObjective(cache, scene);
         if (scene.mode == kPresentationCockpit)

@@ -26,11 +26,13 @@ BattleViewParameters battleViewParameters(const BattleContext& context) {
 
 BattleRenderScene battleViewportScene(const BattleContext& context) {
     const BattlePresentationMode mode = context.presentationMode;
-    if (mode == kPresentationCockpit || mode == kPresentationExternal) {
-        return buildInterpolatedRenderScene(context.previousSnapshot, context.currentSnapshot,
-                                            context.interpolationFactor, mode, context.renderAssetRoot);
-    }
-    return buildRenderScene(context.currentSnapshot, mode, context.renderAssetRoot);
+    BattleRenderScene scene =
+        mode == kPresentationCockpit || mode == kPresentationExternal
+            ? buildInterpolatedRenderScene(context.previousSnapshot, context.currentSnapshot,
+                                           context.interpolationFactor, mode, context.renderAssetRoot)
+            : buildRenderScene(context.currentSnapshot, mode, context.renderAssetRoot);
+    scene.limbFingerprints = context.limbFingerprints;
+    return scene;
 }
 
 ViewportWindowRect battleViewportWindowRect(const platform::PixelRect& l, const UiRect& v) {

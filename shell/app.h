@@ -40,6 +40,7 @@
 #include "launch/campaign_battle_outcome.h"
 #include "launch/command_map_request.h"
 #include "launch/consequence_commit.h"
+#include "mechs/limb_correction_fingerprints.h"
 #include "platform/host.h"
 #include "platform/wide_string.h"
 #include "presentation/battle_gl_viewport.h"
@@ -311,6 +312,7 @@ class App final : public platform::WindowEventSink {
     ContractTitleTable contractTitles;  // read with the game data
     StoryValues storyValues;            // what only the old data can give; empty while unknown
     bool storyValuesReported = false;   // the unknown ones logged once, at the first encounter
+    mech3d::LimbCorrectionFingerprints limbFingerprints;  // the heaviest chassis' limb repair
     // The market, salvage and repair tables read with the game data.
     MarketTables marketTables;
     SalvageTables salvageTables;

@@ -9,6 +9,7 @@
 
 #include "gamedata/legacy_model_table.h"
 #include "mechs/assembly_source_record.h"
+#include "mechs/battle_model_profile.h"
 #include "tests/support/chassis_model_fixture.h"
 
 namespace {
@@ -63,10 +64,24 @@ TEST(AssemblySourceRecord, FindsRecordsByIdAndRefusesMissingOnes) {
 }
 
 TEST(AssemblySourceRecord, TheCorrectionStaysInactiveWithoutKnownFingerprints) {
-    EXPECT_FALSE(limbCorrectionAvailable());
     const ModelTable table = limbTable("CZTPCK");
     EXPECT_TRUE(sameRecord(assemblySourceRecord(table, 2, 1), table[2]));
     EXPECT_TRUE(sameRecord(assemblySourceRecord(table, 3, 1), table[3]));
+    LimbCorrectionFingerprints one = fingerprintsOf(table);
+    one.record3.reset();
+    EXPECT_FALSE(one.known());
+    EXPECT_TRUE(sameRecord(assemblySourceRecord(table, 2, 1, one), table[2]));
+}
+
+// What make-expected-files prints for a known-good copy is what the repair recognises.
+TEST(AssemblySourceRecord, TheTablesOwnFingerprintsAreThoseTheRepairRecognises) {
+    const ModelTable table = limbTable("CZTPCK");
+    EXPECT_EQ(tableLimbFingerprints(table), fingerprintsOf(table));
+    EXPECT_FALSE(sameRecord(assemblySourceRecord(table, 2, 1, tableLimbFingerprints(table)), table[2]));
+    ModelTable alone = table;
+    alone.erase(alone.begin() + 3);
+    EXPECT_EQ(tableLimbFingerprints(alone).record2, fingerprintsOf(table).record2);
+    EXPECT_FALSE(tableLimbFingerprints(alone).record3);
 }
 
 TEST(AssemblySourceRecord, RecognisedDefectiveLimbsAreRepaired) {
@@ -108,6 +123,20 @@ TEST(AssemblySourceRecord, RecognisedDefectiveLimbsAreRepaired) {
     LimbCorrectionFingerprints wrong = expected;
     *wrong.record3 ^= 1;
     EXPECT_TRUE(sameRecord(assemblySourceRecord(table, 2, 1, wrong), table[2]));
+}
+
+// The fingerprints passed reach the battle's measurements of the heaviest chassis, whose legs are
+// its records 2 and 3.
+TEST(AssemblySourceRecord, TheHeaviestChassisBattleProfileTakesTheRepair) {
+    testsupport::ModelTableSpec recipe = testsupport::chassisModelTableSpec();
+    recipe.records[2] = limbRecord(0);
+    recipe.records[3] = limbRecord(-5);
+    const ModelTable table =
+        qz::legacy3d::parseLegacyModelRecords(testsupport::writeModelTable(recipe).bytes, "CZTPCK");
+    const auto profile = [&](const LimbCorrectionFingerprints& fingerprints) {
+        return buildBattleModelProfileFromTable(kLimbCorrectionChassisId, table, fingerprints).fingerprint;
+    };
+    EXPECT_NE(profile(tableLimbFingerprints(table)), profile({}));
 }
 
 TEST(AssemblySourceRecord, TheRepairNeedsThePartsAndVerticesItReads) {
