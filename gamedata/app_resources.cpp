@@ -187,6 +187,7 @@ void App::loadGameResources() {
         campaign.pilotCandidates = readPilotTable(mainImage);
         // The planet reader takes the file and reads it again.
         planets = readPlanetTable(mainImagePath(resourceRoot));
+        loadStoryValuesFile();
 
         startNewCampaign();
         loadHouseEmblems();

@@ -312,6 +312,7 @@ class App final : public platform::WindowEventSink {
     ContractTitleTable contractTitles;  // read with the game data
     StoryValues storyValues;            // what only the old data can give; empty while unknown
     bool storyValuesReported = false;   // the unknown ones logged once, at the first encounter
+    bool storyValuesFromFile = false;   // the values above and the fingerprints came from qzvalues.ini
     mech3d::LimbCorrectionFingerprints limbFingerprints;  // the heaviest chassis' limb repair
     // The market, salvage and repair tables read with the game data.
     MarketTables marketTables;
@@ -511,6 +512,9 @@ class App final : public platform::WindowEventSink {
     void launchFinalStoryBattle();
     void offerEndingChoice();
     void reportUnknownStoryValues();
+    // Reads qzvalues.ini anew with the planet catalog; without the file the values stay as they are
+    // unless an earlier read gave them.
+    void loadStoryValuesFile();
     WideString storyLocationName();
     WideString storyLocation2Name();
     WideString storyLocation3Name();

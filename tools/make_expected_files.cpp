@@ -1,14 +1,40 @@
 // Writes the expected-files data file from a folder that holds a known-good copy of the player's
 // files: one line per expected name with its size and SHA-256 digest. A second accepted digest of
-// the main executable image comes from a second copy of that one file.
+// the main executable image comes from a second copy of that one file. It also prints, for the
+// player's qzvalues.ini, the "[models]" lines of the limb repair: the fingerprints of the heaviest
+// chassis' model-table records 2 and 3, which on a known-good copy are the defective pair.
 //
 //   make-expected-files FOLDER OUTPUT [--second-main FILE]
+#include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "mechs/assembly_source_record.h"
+#include "mechs/model_asset_paths.h"
 #include "platform/file_system.h"
 #include "shell/verification.h"
+
+namespace {
+
+// A copy without the table still gets its data file; only the lines are left out, with the reason.
+void printLimbFingerprints(const std::filesystem::path& folder) {
+    try {
+        const mech3d::LimbCorrectionFingerprints fingerprints = mech3d::tableLimbFingerprints(
+            mech3d::loadChassisModelTable(folder, mech3d::kLimbCorrectionChassisId));
+        if (!fingerprints.known()) {
+            std::fprintf(stderr, "no [models] lines: the heaviest chassis' table lacks record 2 or 3\n");
+            return;
+        }
+        std::printf("[models]\ndefective_limb_fingerprint_1=0x%016" PRIx64
+                    "\ndefective_limb_fingerprint_2=0x%016" PRIx64 "\n",
+                    *fingerprints.record2, *fingerprints.record3);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "no [models] lines: %s\n", error.what());
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
@@ -48,6 +74,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not write %s\n", output.string().c_str());
             return 1;
         }
+        printLimbFingerprints(folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

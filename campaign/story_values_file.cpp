@@ -1,0 +1,236 @@
+#include "campaign/story_values_file.h"
+
+#include <array>
+#include <optional>
+#include <sstream>
+
+#include "gamedata/byte_strings.h"
+#include "platform/file_system.h"
+
+namespace {
+
+const std::string kFileName(kStoryValuesFileName);
+
+std::string problem(const std::string& key, const std::string& what) {
+    return kFileName + ": " + key + ": " + what;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::optional<std::uint64_t> digitsValue(std::string_view digits, std::uint64_t base, std::uint64_t limit) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        std::uint64_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint64_t>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint64_t>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint64_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
+        if (value > (limit - digit) / base)
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+bool hexPrefixed(std::string_view text) {
+    return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+// Decimal, or hexadecimal after "0x".
+std::optional<std::uint32_t> unsigned32(std::string_view text) {
+    const std::optional<std::uint64_t> value = hexPrefixed(text) ? digitsValue(text.substr(2), 16, UINT32_MAX)
+                                                                 : digitsValue(text, 10, UINT32_MAX);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
+// Hexadecimal, with or without "0x".
+std::optional<std::uint64_t> hex64(std::string_view text) {
+    return digitsValue(hexPrefixed(text) ? text.substr(2) : text, 16, UINT64_MAX);
+}
+
+std::optional<std::uint16_t> planetIdNamed(const std::vector<PlanetRecord>& planets, const std::string& name) {
+    for (const PlanetRecord& planet : planets) {
+        if (planet.name == name)
+            return planet.id;
+    }
+    return std::nullopt;
+}
+
+// The key's number among `count` numbered keys "<stem>1".."<stem><count>" (1-based); 0 when it is
+// none of them.
+std::size_t numberedKey(const std::string& key, std::string_view stem, std::size_t count) {
+    if (!key.starts_with(stem) || key.size() != stem.size() + 1)
+        return 0;
+    const char digit = key.back();
+    if (digit < '1' || digit > '0' + static_cast<int>(count))
+        return 0;
+    return static_cast<std::size_t>(digit - '0');
+}
+
+struct TextKey {
+    std::string_view key;
+    WideString StoryValues::*single = nullptr;
+    std::array<WideString, 2> StoryValues::*pair = nullptr;
+    std::size_t slot = 0;
+};
+
+constexpr std::array<TextKey, 9> kTextKeys = {{
+    {"person_1", nullptr, &StoryValues::personNames, 0},
+    {"person_2", nullptr, &StoryValues::personNames, 1},
+    {"strike_choice_1", nullptr, &StoryValues::strikeChoiceLabels, 0},
+    {"strike_choice_2", nullptr, &StoryValues::strikeChoiceLabels, 1},
+    {"bar_story_choice_1", nullptr, &StoryValues::barStoryChoiceLabels, 0},
+    {"bar_story_choice_2", nullptr, &StoryValues::barStoryChoiceLabels, 1},
+    {"arrival_choice_1", nullptr, &StoryValues::arrivalChoiceLabels, 0},
+    {"arrival_choice_2", nullptr, &StoryValues::arrivalChoiceLabels, 1},
+    {"leave_prompt_choice", &StoryValues::leavePromptChoiceLabel, nullptr, 0},
+}};
+
+WideString* textTarget(StoryValues& story, const std::string& key) {
+    for (const TextKey& entry : kTextKeys) {
+        if (entry.key == key)
+            return entry.single ? &(story.*entry.single) : &(story.*entry.pair)[entry.slot];
+    }
+    return nullptr;
+}
+
+// The fallback constants belong to story locations 1, 3 and 5, in that order.
+std::optional<std::uint32_t>* constantTarget(StoryValues& story, const std::string& key) {
+    for (std::size_t i = 0; i < story.fallbackConstants.size(); ++i) {
+        if (key == "fallback_constant_" + std::to_string(2 * i + 1))
+            return &story.fallbackConstants[i];
+    }
+    return nullptr;
+}
+
+void readStoryEntry(StoryValuesFile& file, const std::string& key, const std::string& value,
+                    const std::vector<PlanetRecord>& planets) {
+    if (const std::size_t planet = numberedKey(key, "fixed_planet_", kFixedStoryPlanetCount)) {
+        std::uint16_t& target = file.story.fixedPlanetIds[planet - 1];
+        target = 0;
+        if (value.empty()) {
+            file.problems.push_back(problem(key, "the value is empty"));
+        } else if (const std::optional<std::uint16_t> id = planetIdNamed(planets, value)) {
+            target = *id;
+        } else {
+            file.problems.push_back(problem(key, "no planet of the catalog is named " + value));
+        }
+    } else if (std::optional<std::uint32_t>* constant = constantTarget(file.story, key)) {
+        *constant = value.empty() ? std::nullopt : unsigned32(value);
+        if (value.empty())
+            file.problems.push_back(problem(key, "the value is empty"));
+        else if (!*constant)
+            file.problems.push_back(problem(key, "not an unsigned 32-bit number: " + value));
+    } else if (WideString* text = textTarget(file.story, key)) {
+        *text = widenBytes(value);
+        if (value.empty())
+            file.problems.push_back(problem(key, "the value is empty"));
+    } else {
+        file.problems.push_back(problem(key, "no such key in [story]"));
+    }
+}
+
+void readModelsEntry(StoryValuesFile& file, const std::string& key, const std::string& value) {
+    const std::size_t record = numberedKey(key, "defective_limb_fingerprint_", 2);
+    if (record == 0) {
+        file.problems.push_back(problem(key, "no such key in [models]"));
+        return;
+    }
+    std::optional<std::uint64_t>& target =
+        record == 1 ? file.limbFingerprints.record2 : file.limbFingerprints.record3;
+    target = value.empty() ? std::nullopt : hex64(value);
+    if (value.empty())
+        file.problems.push_back(problem(key, "the value is empty"));
+    else if (!target)
+        file.problems.push_back(problem(key, "not a 64-bit hexadecimal number: " + value));
+}
+
+std::string notRead(const std::string& why) {
+    return kFileName + ": not read, " + why + "; every value it gives stays unknown";
+}
+
+}  // namespace
+
+std::filesystem::path storyValuesFilePath(const std::filesystem::path& resourceRoot,
+                                          const std::filesystem::path& programFolder) {
+    return (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : programFolder) /
+           std::string(kStoryValuesFileName);
+}
+
+StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<PlanetRecord>& planets) {
+    StoryValuesFile file;
+    file.present = true;
+    std::istringstream lines{std::string(text)};
+    std::string section;
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        const std::string line = trimmed(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = trimmed(std::string_view(line).substr(0, equals));
+        const std::string value = trimmed(std::string_view(line).substr(equals + 1));
+        if (section == "[story]")
+            readStoryEntry(file, key, value, planets);
+        else if (section == "[models]")
+            readModelsEntry(file, key, value);
+        else
+            file.problems.push_back(problem(key, section.empty() ? "a key outside [story] and [models]"
+                                                                 : "a key of the unknown section " + section));
+    }
+    return file;
+}
+
+StoryValuesFile readStoryValuesFile(const std::filesystem::path& path, const std::vector<PlanetRecord>& planets) {
+    StoryValuesFile file;
+    const platform::FileStatus status = platform::fileStatus(path);
+    if (status.kind == platform::FileKind::Missing)
+        return file;
+    file.present = true;
+    if (status.kind == platform::FileKind::Error) {
+        file.problems.push_back(notRead(status.errorText));
+        return file;
+    }
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        platform::readFileBytes(path, failure, kStoryValuesFileMaxBytes);
+    if (!bytes) {
+        switch (failure) {
+            case platform::ReadFailure::NotRegular:
+                file.problems.push_back(notRead("not a regular file"));
+                break;
+            case platform::ReadFailure::TooLarge:
+                file.problems.push_back(
+                    notRead("longer than " + std::to_string(kStoryValuesFileMaxBytes) + " bytes"));
+                break;
+            default:
+                file.problems.push_back(notRead("it cannot be read"));
+                break;
+        }
+        return file;
+    }
+    return parseStoryValuesFile(std::string(bytes->begin(), bytes->end()), planets);
+}
