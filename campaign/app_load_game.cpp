@@ -123,6 +123,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
     ScreenCursors cursorsBefore = cursors;
     BattleSession battleBefore = takeBattleRecords(battle);
     try {
+        recoverInterruptedSave(*this, platform::resolveExisting(savePath));
         const path found = platform::resolveExisting(savePath);
         refuseInterruptedSave(found);
         const GamImage image = loadFileBytes(found);

@@ -124,16 +124,23 @@ TEST_F(LoadGameTest, RefusedFilesChangeNothing) {
     EXPECT_FALSE(app->campaign.loadedSaveImage);
 }
 
+// Leftovers that no recovery can resolve: a backup that forms no whole pair (it may be old data)
+// and a temporary that is not a regular file.
 TEST_F(LoadGameTest, LeftoversOfAnInterruptedSaveRefuseTheLoad) {
     writeSave("CAMP1.GAM", validSave());
     const LoadState before = stateOf(*app);
     for (const char* leftover : {".qz-new", ".qz-old", ".qzstate.qz-new", ".qzstate.qz-old"}) {
         const std::filesystem::path extra = savePath(std::string("CAMP1.GAM") + leftover);
-        testsupport::writeFile(extra, "x");
+        const bool backup = std::string(leftover).ends_with(".qz-old");
+        if (backup)
+            testsupport::writeFile(extra, "x");
+        else
+            std::filesystem::create_directory(extra);
         load("CAMP1.GAM");
         EXPECT_EQ(app->statusLine, u"Load failed: incomplete save transaction: backup needs recovery")
             << leftover;
         EXPECT_TRUE(stateOf(*app) == before);
+        EXPECT_TRUE(std::filesystem::exists(extra)) << leftover;
         std::filesystem::remove(extra);
     }
 }
