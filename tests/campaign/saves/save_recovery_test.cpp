@@ -418,6 +418,28 @@ TEST_F(SaveRecoveryTest, AFolderIsRecoveredSaveBySave) {
     EXPECT_TRUE(recoverInterruptedSaves(folder / "nowhere", realFiles).empty());
 }
 
+// A rename refused part-way (a read-only folder, a file held open) is reported with the save, and
+// the next recovery takes up what is left.
+TEST_F(SaveRecoveryTest, ARefusedRenameIsReportedAndTakenUpLater) {
+    const Saves& pair = kinds[2];
+    const Folder interrupted = {{"CAMP1.GAM.qz-old", pair.oldImage},
+                                {"CAMP1.GAM.qzstate.qz-old", pair.oldCompanion},
+                                {"CAMP1.GAM.qzstate.qz-new", pair.newCompanion}};
+    for (const int refused : {0, 1}) {
+        SCOPED_TRACE(refused);
+        layOut(folder.path(), interrupted);
+        StoppingFiles files;
+        files.failAt = refused;
+        const std::vector<SaveRecoveryResult> results = recoverInterruptedSaves(folder.path(), files);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].outcome, SaveRecoveryOutcome::NotRecoverable);
+        EXPECT_NE(results[0].error.find("rename"), std::string::npos) << results[0].error;
+        EXPECT_TRUE(pair.nothingOldLost(contentsOf(folder.path())));
+        EXPECT_EQ(recover(realFiles), SaveRecoveryOutcome::OldPairKept);
+        EXPECT_EQ(contentsOf(folder.path()), pair.oldFolder());
+    }
+}
+
 // The App: every interrupted save of real campaign pairs is listed, loads (with the kept pair's
 // image) and saves again after recovery, which the log names.
 class AppSaveRecoveryTest : public SaveAppTest {
