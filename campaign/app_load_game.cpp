@@ -123,8 +123,8 @@ void App::loadGame(const std::filesystem::path& savePath) {
     ScreenCursors cursorsBefore = cursors;
     BattleSession battleBefore = takeBattleRecords(battle);
     try {
-        recoverInterruptedSave(*this, platform::resolveExisting(savePath));
         const path found = platform::resolveExisting(savePath);
+        recoverInterruptedSave(*this, found);
         refuseInterruptedSave(found);
         const GamImage image = loadFileBytes(found);
         if (image.size() != kGamImageSize)
