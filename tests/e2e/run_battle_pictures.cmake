@@ -9,10 +9,8 @@
 # The first run's folder lacks one WLD file of the battle's terrain: the battle start records a launch
 # failure and the battle screen shows the result page with its reason. The second run fights: the
 # mission status page (the battle view is made there, showing the tactical map), the cockpit, throttle
-# up and a second of the battle, the command map, the cockpit again, and the battle left to end by
-# itself (the synthetic campaign's only walker is lost in its first seconds: the ending is under way
-# from then, so that Esc would end the battle at once rather than open the retreat prompt) and the
-# debrief.
+# up and a second of the battle, the command map, the cockpit again, the retreat (Esc, then Y at its
+# prompt) and the debrief.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 # The first tile of the battle's terrain, and the captures that show the battle view.
 set(MISSING_WORLD TILE0.WLD)
@@ -60,7 +58,8 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${toolErr}")
 endif()
 set(script "${toBattle};ticks 4;capture status;key 67;ticks 4;capture cockpit;key 38;ticks 60;capture moving")
-string(APPEND script ";key 67;ticks 4;capture map;key 67;ticks 4;capture back;wait 33;capture debrief;quit")
+string(APPEND script ";key 67;ticks 4;capture map;key 67;ticks 4;capture back")
+string(APPEND script ";key 27;key 89;wait 33;capture debrief;quit")
 run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=100000)
 file(READ "${WORK}/qzlog.txt" battleLog)
 if(EXISTS "${WORK}/kept-failure.rgba")
