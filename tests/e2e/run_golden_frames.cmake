@@ -28,7 +28,7 @@ foreach(name IN LISTS captures)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     string(APPEND problems "${compared}${compareErr}")
   endif()
