@@ -35,7 +35,7 @@ set(toBattle "${opening};${journey};${contract}")
 # ---- the launch failure ----
 # The start-up checks that every file is there, so the file goes while the journey to the battle runs:
 # a watcher started beside the program removes it once the journey's capture is written (the journey
-# lasts well over a second, the watcher looks every 20 ms, and it gives up after five minutes).
+# lasts well over a second, the watcher looks every 20 ms, and it gives up after 15,000 looks, scaled).
 set(contractToJourney "${contract}")
 string(REPLACE ";wait 32" ";wait 31;capture journey;wait 32" contractToJourney "${contract}")
 set(script "${opening};${journey};${contractToJourney};ticks 4;capture failure;quit")
@@ -43,8 +43,9 @@ set(removals "")
 foreach(world ${MISSING_WORLD})
   string(APPEND removals " \"${WORK}/Original/${world}\"")
 endforeach()
+scaled(looks 15000)
 execute_process(
-  COMMAND sh -c "(i=0; while [ ! -f \"${WORK}/journey.rgba\" ] && [ $i -lt 15000 ]; do sleep 0.02; i=$((i+1)); done; rm -f${removals}) </dev/null >/dev/null 2>&1 &")
+  COMMAND sh -c "(i=0; while [ ! -f \"${WORK}/journey.rgba\" ] && [ $i -lt ${looks} ]; do sleep 0.02; i=$((i+1)); done; rm -f${removals}) </dev/null >/dev/null 2>&1 &")
 run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=100000)
 set(failureErr "${err}")
 file(READ "${WORK}/qzlog.txt" failureLog)
@@ -53,7 +54,7 @@ file(COPY_FILE "${WORK}/failure.rgba" "${WORK}/kept-failure.rgba" RESULT copied)
 # ---- the scripted battle ----
 # A fresh folder with every file.
 execute_process(COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original" RESULT_VARIABLE code ERROR_VARIABLE toolErr
-                TIMEOUT 240)
+                TIMEOUT ${toolTimeout})
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${toolErr}")
 endif()
@@ -87,7 +88,7 @@ function(compare capture golden)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     set(problems "${problems}${capture}: ${compared}${compareErr}" PARENT_SCOPE)
   endif()

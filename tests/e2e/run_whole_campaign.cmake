@@ -130,7 +130,7 @@ foreach(pair ${frames})
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     string(APPEND problems "${name}: ${compared}${compareErr}")
   endif()

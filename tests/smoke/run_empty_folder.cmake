@@ -1,4 +1,6 @@
 # Starts the program from a folder that holds only an empty "Original" folder.
+include(${CMAKE_CURRENT_LIST_DIR}/../time_scale.cmake)
+scaled(runTimeout 100)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/Original")
 get_filename_component(programDir "${PROGRAM}" DIRECTORY)
@@ -10,7 +12,7 @@ execute_process(
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
-  TIMEOUT 100)
+  TIMEOUT ${runTimeout})
 if(NOT code EQUAL 1)
   message(FATAL_ERROR "exit code ${code}, expected 1\n${out}\n${err}")
 endif()
