@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kInternalRightLeg = 2;
 constexpr std::size_t kInternalLeftLeg = 3;
+constexpr std::size_t kInternalCentreTorso = 5;
 constexpr std::size_t kArmourRightLeg = 2;
 constexpr std::size_t kArmourLeftLeg = 3;
 constexpr std::size_t kCodeLeftLeg = 2;
@@ -127,6 +128,11 @@ void BattleRuntime::initDamageState(Combatant& c) {
     for (const std::size_t leg : {kInternalLeftLeg, kInternalRightLeg})
         if (damage.internal[leg].current == 0)
             damage.internal[leg].current = 1;
+    // A rear centre torso at level 3 would leave the structure at 0, and a walker the campaign calls
+    // fit would be destroyed at its first tick; it keeps one point, as the legs do.
+    InternalSectionState& centre = damage.internal[kInternalCentreTorso];
+    if (centre.current == 0 && centre.maximum != 0)
+        centre.current = 1;
 
     const std::array<std::uint8_t, kCriticalSystemCount> systemLevels =
         entry.valid ? std::array<std::uint8_t, kCriticalSystemCount>{entry.engineLevel,

@@ -1,6 +1,8 @@
 // The old-rule terrain scene query over the whole catalog.
 #include "battle/terrain_scene_query.h"
 
+#include "gamedata/terrain_collision_query.h"
+
 namespace qz::battle {
 
 namespace {
@@ -46,6 +48,14 @@ TerrainQuery queryTerrainScene(const TerrainSceneCatalog& catalog, std::int32_t 
             const TerrainSceneObject& object = catalog.objects[index];
             if ((object.flags & kSceneObjectContactFlag) == 0 || !kSceneObjectCollidable)
                 continue;
+            // Most objects lie far from the point along x; each still counts as a query made, as
+            // the whole query of it would count.
+            if (object.recordId < catalog.records.size() &&
+                !qz::legacy3d::insideCollisionHalfX(catalog.records[object.recordId], x, object.oldX,
+                                                    catalog.recordScaleShift[object.recordId])) {
+                ++q.queriesMade;
+                continue;
+            }
             const auto contact = querySceneObject(catalog, x, z, q, index, 0);
             if (!q.valid)
                 return q;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "battle/battle_runtime.h"
@@ -89,20 +90,49 @@ qz::battle::BattleLaunchConfig walkersLaunch(int walkers) {
 // the release build and at -O2 (the demo build's level: the README's bench-o2 build).
 constexpr double kTicksPerSecondLimit = 30000.0;
 
-// One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
-// between the sides, at a 0.05 s tick. Ticks per second is the items rate.
-void BM_TickExportDigest(benchmark::State& state) {
-    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
-                                      qz::battle::battleRuntimeAbiTag());
+// The battles below run the same stretch in every iteration: the first kStretchTicks ticks (50
+// seconds of battle) of a copy of the freshly built runtime, the copy made and dropped while the
+// timer is paused. Stepping one battle for as long as the timer wanted measured another stretch in
+// each repetition, and later stretches cost more, so the figures did not repeat.
+constexpr int kStretchTicks = 1000;
+
+// Ticks per second is the items rate; per_tick is the CPU time of one tick.
+void countTicks(benchmark::State& state, std::int64_t ticksPerIteration) {
+    state.SetItemsProcessed(state.iterations() * ticksPerIteration);
+    state.counters["per_tick"] =
+        benchmark::Counter(static_cast<double>(ticksPerIteration),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Returns the last iteration's battle at the stretch's end, for the counters.
+template <typename Tick>
+std::optional<qz::battle::BattleRuntime> runStretch(benchmark::State& state,
+                                                    const qz::battle::BattleRuntime& prepared, Tick tick) {
+    std::optional<qz::battle::BattleRuntime> runtime;
     for (auto _ : state) {
+        state.PauseTiming();
+        runtime = prepared;
+        state.ResumeTiming();
+        for (int t = 0; t < kStretchTicks; ++t)
+            tick(*runtime);
+    }
+    countTicks(state, kStretchTicks);
+    return runtime;
+}
+
+// One catch-up tick as the driver runs it: step, export and digest, for 2 to 16 walkers split
+// between the sides, at a 0.05 s tick.
+void BM_TickExportDigest(benchmark::State& state) {
+    const qz::battle::BattleRuntime prepared(walkersLaunch(static_cast<int>(state.range(0))),
+                                             qz::battle::battleRuntimeAbiTag());
+    runStretch(state, prepared, [](qz::battle::BattleRuntime& runtime) {
         runtime.step();
         benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
     if (state.range(0) == 8)
         state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
 }
-BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickExportDigest)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The same with every walker's throttle and turn queued each tick, so that all of them walk in
 // circles of their own, run into each other and into the layout's edges.
@@ -110,8 +140,8 @@ void BM_TickExportDigestMoving(benchmark::State& state) {
     qz::battle::BattleLaunchConfig config = walkersLaunch(static_cast<int>(state.range(0)));
     // No AI: the replacement AI would set the demands of its walkers itself.
     config.behaviourMode = qz::battle::kBehaviourNone;
-    qz::battle::BattleRuntime runtime(config, qz::battle::battleRuntimeAbiTag());
-    for (auto _ : state) {
+    const qz::battle::BattleRuntime prepared(config, qz::battle::battleRuntimeAbiTag());
+    runStretch(state, prepared, [](qz::battle::BattleRuntime& runtime) {
         for (const qz::battle::Combatant& c : runtime.combatants) {
             qz::battle::InputCommand command;
             command.tick = runtime.tickCount();
@@ -122,16 +152,15 @@ void BM_TickExportDigestMoving(benchmark::State& state) {
         }
         runtime.step();
         benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
     if (state.range(0) == 8)
         state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
 }
-BENCHMARK(BM_TickExportDigestMoving)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickExportDigestMoving)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // Eight walkers in the simple combat of hit counts: the opposing four walk in under the approach
 // AI and attack from their range, the player fires every tick. The hits never add up to a kill, so
-// the fight goes on for as long as the benchmark runs.
+// the fight goes on through the whole stretch.
 qz::battle::BattleLaunchConfig simpleCombatLaunch() {
     qz::battle::BattleLaunchConfig config;
     testsupport::addBattleTerrain(config, terrain().files, kScenario);
@@ -155,32 +184,32 @@ qz::battle::BattleLaunchConfig simpleCombatLaunch() {
 }
 
 void BM_TickExportDigestSimpleCombat(benchmark::State& state) {
-    qz::battle::BattleRuntime runtime(simpleCombatLaunch(), qz::battle::battleRuntimeAbiTag());
+    const qz::battle::BattleRuntime prepared(simpleCombatLaunch(), qz::battle::battleRuntimeAbiTag());
+    const std::optional<qz::battle::BattleRuntime> last =
+        runStretch(state, prepared, [](qz::battle::BattleRuntime& runtime) {
+            stepFiring(runtime);
+            benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+        });
+    if (!last)
+        return;
     std::uint64_t shots = 0;
-    for (auto _ : state) {
-        stepFiring(runtime);
-        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
-    }
-    for (const qz::battle::Combatant& c : runtime.combatants)
-        shots += c.shotsFired;
-    state.SetItemsProcessed(state.iterations());
-    state.counters["shots_per_tick"] =
-        static_cast<double>(shots) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    for (std::size_t i = 0; i < last->combatants.size(); ++i)
+        shots += last->combatants[i].shotsFired - prepared.combatants[i].shotsFired;
+    state.counters["shots_per_tick"] = static_cast<double>(shots) / kStretchTicks;
     state.counters["limit_ticks_per_s"] = kTicksPerSecondLimit;
 }
-BENCHMARK(BM_TickExportDigestSimpleCombat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickExportDigestSimpleCombat)->Unit(benchmark::kMillisecond);
 
 // The parts of that tick apart: the step, the export and the digest of the exported snapshot.
 void BM_TickStep(benchmark::State& state) {
-    qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
-                                      qz::battle::battleRuntimeAbiTag());
-    for (auto _ : state) {
+    const qz::battle::BattleRuntime prepared(walkersLaunch(static_cast<int>(state.range(0))),
+                                             qz::battle::battleRuntimeAbiTag());
+    runStretch(state, prepared, [](qz::battle::BattleRuntime& runtime) {
         runtime.step();
         benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
 }
-BENCHMARK(BM_TickStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickStep)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotExport(benchmark::State& state) {
     qz::battle::BattleRuntime runtime(walkersLaunch(static_cast<int>(state.range(0))),
@@ -211,7 +240,7 @@ BENCHMARK(BM_SnapshotDigest)->Arg(8)->Unit(benchmark::kMicrosecond);
 // Eight walkers with hit profiles, all walking, and 32 missiles in flight between them; every tick
 // the player's laser is fired through the crosshair, so the ray meets the seven posed walkers and
 // the interception test meets every missile's model. The missiles fly high and slowly, so that all
-// 32 stay live for as long as the benchmark runs.
+// 32 stay live through the stretch.
 struct ProjectileBattle {
     qz::battle::BattleRuntime runtime;
     std::size_t laser = 0;
@@ -290,25 +319,35 @@ void countProjectiles(benchmark::State& state, const qz::battle::BattleRuntime& 
     state.counters["posed_walkers"] = static_cast<double>(runtime.combatants.size());
 }
 
+// The same stretch in every iteration, as for the battles above.
 void BM_ProjectilesTickStep(benchmark::State& state) {
-    ProjectileBattle battle;
+    const ProjectileBattle prepared;
+    std::optional<ProjectileBattle> battle;
     std::int64_t refills = 0;
     for (auto _ : state) {
-        battle.tick();
-        benchmark::ClobberMemory();
-        // A missile the laser shot down, or one that found the ground, is replaced outside the time.
-        if (battle.runtime.projectiles.size() < qz::battle::kProjectilePoolSize) {
-            state.PauseTiming();
-            battle.refill();
-            ++refills;
-            state.ResumeTiming();
+        state.PauseTiming();
+        battle = prepared;
+        state.ResumeTiming();
+        for (int t = 0; t < kStretchTicks; ++t) {
+            battle->tick();
+            benchmark::ClobberMemory();
+            // A missile the laser shot down, or one that found the ground, is replaced outside the time.
+            if (battle->runtime.projectiles.size() < qz::battle::kProjectilePoolSize) {
+                state.PauseTiming();
+                battle->refill();
+                ++refills;
+                state.ResumeTiming();
+            }
         }
     }
-    state.SetItemsProcessed(state.iterations());
-    countProjectiles(state, battle.runtime);
-    state.counters["refills"] = static_cast<double>(refills);
+    countTicks(state, kStretchTicks);
+    if (!battle)
+        return;
+    countProjectiles(state, battle->runtime);
+    state.counters["refills_per_tick"] =
+        static_cast<double>(refills) / static_cast<double>(state.iterations() * kStretchTicks);
 }
-BENCHMARK(BM_ProjectilesTickStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectilesTickStep)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectilesSnapshotExport(benchmark::State& state) {
     ProjectileBattle battle;
@@ -376,18 +415,20 @@ qz::battle::BattleLaunchConfig actOnOwnLaunch() {
 }
 
 void BM_TickExportDigestActOnOwn(benchmark::State& state) {
-    qz::battle::BattleRuntime runtime(actOnOwnLaunch(), qz::battle::battleRuntimeAbiTag());
-    for (auto _ : state) {
-        runtime.step();
-        benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
-    }
-    state.SetItemsProcessed(state.iterations());
+    const qz::battle::BattleRuntime prepared(actOnOwnLaunch(), qz::battle::battleRuntimeAbiTag());
+    const std::optional<qz::battle::BattleRuntime> last =
+        runStretch(state, prepared, [](qz::battle::BattleRuntime& runtime) {
+            runtime.step();
+            benchmark::DoNotOptimize(qz::battle::snapshotDigest(runtime.exportSnapshot()));
+        });
+    if (!last)
+        return;
     std::uint64_t moves = 0;
-    for (const qz::battle::Combatant& c : runtime.combatants)
+    for (const qz::battle::Combatant& c : last->combatants)
         moves += c.liveObject.moveCount;
     state.counters["slot_moves"] = static_cast<double>(moves);
 }
-BENCHMARK(BM_TickExportDigestActOnOwn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickExportDigestActOnOwn)->Unit(benchmark::kMillisecond);
 
 // The longest line of travel the field allows: corner to corner along x, one step a cell column
 // (172 steps; the walk's limit of 512 steps is never reached on a 174-column field).

@@ -4,6 +4,7 @@
 // purpose; this measures what a long stall costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -41,24 +42,34 @@ class DriverHooks final : public BattleTickHooks {
 
 void BM_DriverCatchUp1000Ticks(benchmark::State& state) {
     static const testsupport::ScratchBattleTerrain terrain("qz-driver-bench-terrain", kScenario);
+    BattleContext prepared;
+    prepared.runtime.emplace(testsupport::eightWalkerLaunch(terrain.files, kScenario, 24000.0, 12000.0),
+                             qz::battle::battleRuntimeAbiTag());
+    prepared.currentSnapshot = prepared.runtime->exportSnapshot();
+    prepared.live = true;
+    prepared.presentationMode = 3;  // the cockpit: a stepping presentation
+    prepared.throttle = 1.0;
+    constexpr std::uint32_t kStart = 100000;
+    prepared.stepClock = kStart;
+    const std::uint32_t now = kStart + kCaughtUpTicks * prepared.stepIntervalMs;
+    // Every iteration catches up the same first 1,000 ticks of the battle, from a copy of the
+    // prepared battle made while the timer is paused: a battle carried on from one iteration to
+    // the next measured another stretch each time, and the figures did not repeat.
     BattleContext context;
-    context.runtime.emplace(testsupport::eightWalkerLaunch(terrain.files, kScenario, 24000.0, 12000.0),
-                            qz::battle::battleRuntimeAbiTag());
-    context.currentSnapshot = context.runtime->exportSnapshot();
-    context.live = true;
-    context.presentationMode = 3;  // the cockpit: a stepping presentation
-    context.throttle = 1.0;
     DriverHooks hooks(context);
-    std::uint32_t now = 100000;
     for (auto _ : state) {
-        context.stepClock = now;
-        now += kCaughtUpTicks * context.stepIntervalMs;
+        state.PauseTiming();
+        context = prepared;
+        state.ResumeTiming();
         runBattleCatchUp(context, false, false, now, hooks);
-        if (context.stepClock != now)
+        if (context.stepClock != now) {
             state.SkipWithError("the catch-up did not run every missed tick");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kCaughtUpTicks);
-    state.counters["cues"] = static_cast<double>(hooks.cues);
+    state.counters["cues_per_catch_up"] =
+        static_cast<double>(hooks.cues) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_DriverCatchUp1000Ticks)->Unit(benchmark::kMillisecond);
 

@@ -79,7 +79,7 @@ BattlePresentationMode modeOf(const benchmark::State& state) {
     return state.range(0) == kPresentationCockpit ? kPresentationCockpit : kPresentationExternal;
 }
 
-// One tick's scene into the cache and one presented frame, the GL calls going nowhere.
+// Each tick's scene into the cache and one presented frame, the GL calls going nowhere.
 void BM_BattleFrameCpu(benchmark::State& state) {
     const std::vector<BattleRenderScene>& scenes = battle().scenes(modeOf(state));
     if (!scenes.front().ready) {
@@ -97,21 +97,28 @@ void BM_BattleFrameCpu(benchmark::State& state) {
     viewport.moveWindow({0, 0, 960, 600});
     viewport.show(true);
     viewport.submitScene(scenes.front());
-    std::size_t next = 1;
+    // Every iteration draws the same stretch, the two seconds' frames in order, so that the
+    // repetitions measure the same frames.
+    const auto frames = static_cast<std::int64_t>(scenes.size() - 1);
     for (auto _ : state) {
-        if (!viewport.submitScene(scenes[next]) || !renderBattleFrame(viewport, true)) {
-            state.SkipWithError(viewport.statusText().c_str());
-            return;
+        for (std::size_t next = 1; next < scenes.size(); ++next) {
+            if (!viewport.submitScene(scenes[next]) || !renderBattleFrame(viewport, true)) {
+                state.SkipWithError(viewport.statusText().c_str());
+                return;
+            }
         }
-        next = next + 1 < scenes.size() ? next + 1 : 1;
     }
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(frames),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["walkers"] = static_cast<double>(viewport.cache.mechs.size());
     viewport.destroy();
 }
 BENCHMARK(BM_BattleFrameCpu)
     ->Arg(kPresentationCockpit)
     ->Arg(kPresentationExternal)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 
 struct NoEvents final : platform::WindowEventSink {
     platform::EventResult windowProc(const platform::WindowEvent&) override {

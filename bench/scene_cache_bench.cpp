@@ -133,24 +133,29 @@ void BM_SceneCacheBattleTicks(benchmark::State& state) {
         return;
     BattleGlViewport viewport;
     rebuildBattleScene(viewport, scenes.front());
-    std::size_t next = 1;
     double reposed = 0;
     std::vector<const float*> meshes;
+    // Every iteration runs the same stretch, the two seconds' ticks in order.
+    const auto ticks = static_cast<std::int64_t>(scenes.size() - 1);
     for (auto _ : state) {
-        meshes.clear();
-        for (const MechRenderRecord& record : viewport.cache.mechs)
-            meshes.push_back(record.mesh.mesh.vertices.data());
-        if (!rebuildBattleScene(viewport, scenes[next])) {
-            state.SkipWithError(viewport.status.c_str());
-            return;
+        for (std::size_t next = 1; next < scenes.size(); ++next) {
+            meshes.clear();
+            for (const MechRenderRecord& record : viewport.cache.mechs)
+                meshes.push_back(record.mesh.mesh.vertices.data());
+            if (!rebuildBattleScene(viewport, scenes[next])) {
+                state.SkipWithError(viewport.status.c_str());
+                return;
+            }
+            for (std::size_t i = 0; i < meshes.size() && i < viewport.cache.mechs.size(); ++i)
+                reposed += meshes[i] != viewport.cache.mechs[i].mesh.mesh.vertices.data();
         }
-        for (std::size_t i = 0; i < meshes.size() && i < viewport.cache.mechs.size(); ++i)
-            reposed += meshes[i] != viewport.cache.mechs[i].mesh.mesh.vertices.data();
-        next = next + 1 < scenes.size() ? next + 1 : 1;
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["walkers_reposed_per_tick"] = reposed / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * ticks);
+    state.counters["per_tick"] =
+        benchmark::Counter(static_cast<double>(ticks),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["walkers_reposed_per_tick"] = reposed / static_cast<double>(state.iterations() * ticks);
 }
-BENCHMARK(BM_SceneCacheBattleTicks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneCacheBattleTicks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

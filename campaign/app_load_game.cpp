@@ -124,14 +124,17 @@ void App::loadGame(const std::filesystem::path& savePath) {
     BattleSession battleBefore = takeBattleRecords(battle);
     try {
         const path found = platform::resolveExisting(savePath);
+        recoverInterruptedSave(*this, found);
         refuseInterruptedSave(found);
-        const GamImage image = loadFileBytes(found);
+        // Only a file of the image's size is read, so that a huge one cannot exhaust the memory.
+        const GamImage image = loadFileBytes(found, kGamImageSize, "invalid save size");
         if (image.size() != kGamImageSize)
             throw std::runtime_error("invalid save size");
         std::optional<std::vector<CompanionRosterEntry>> entries;
         const path companion = platform::resolveExisting(withSuffix(found, kCompanionSuffix));
         if (somethingAt(companion)) {
-            entries = readMechStateCompanion(image, loadFileBytes(companion));
+            entries = readMechStateCompanion(
+                image, loadFileBytes(companion, kCompanionMaxSize, "invalid mech-state companion size"));
             matchCompanion(image, *entries);
         }
 

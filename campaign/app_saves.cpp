@@ -9,6 +9,7 @@
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_list.h"
 #include "campaign/save_names.h"
+#include "campaign/save_recovery.h"
 #include "campaign/save_round_trip.h"
 #include "campaign/save_status_line.h"
 #include "campaign/save_transaction.h"
@@ -40,6 +41,16 @@ std::optional<GamImage> testSaveBeside(const App& app) {
             return std::move(*bytes);
     }
     return std::nullopt;
+}
+
+void logRecovery(App& app, const SaveRecoveryResult& result) {
+    const WideString name = platform::wideFromPath(result.savePath.filename());
+    if (!result.error.empty())
+        app.log(u"Save recovery failed: " + name + u": " + widenBytes(result.error));
+    else if (result.outcome == SaveRecoveryOutcome::NewPairKept)
+        app.log(u"Save recovered: " + name + u" (new pair kept)");
+    else if (result.outcome == SaveRecoveryOutcome::OldPairKept)
+        app.log(u"Save recovered: " + name + u" (old pair kept)");
 }
 
 }  // namespace
@@ -81,6 +92,7 @@ void App::reloadCrewMirrorTemplate() {
 bool App::saveCampaign(const std::filesystem::path& path) {
     try {
         checkSaveFileName(path);
+        recoverInterruptedSave(*this, path);
         GamImage image = gamBaseImage();
         if (image.size() != kGamImageSize)
             image.assign(kGamImageSize, 0);
@@ -116,7 +128,23 @@ void App::saveUnderCurrentName() {
 
 void listSavedGames(App& app) {
     app.saveList = SaveList{};
+    PlatformSaveFileOperations files;
+    for (const SaveRecoveryResult& result : recoverInterruptedSaves(app.resourceRoot, files))
+        logRecovery(app, result);
     std::vector<SaveListCandidate> candidates = findSaveCandidates(app.resourceRoot);
     sortSaveListByTime(candidates);
     app.saveList = saveListFromCandidates(candidates);
+}
+
+void recoverInterruptedSave(App& app, const std::filesystem::path& savePath) {
+    PlatformSaveFileOperations files;
+    SaveRecoveryResult result;
+    result.savePath = savePath;
+    try {
+        result.outcome = recoverInterruptedSave(savePath, files);
+    } catch (const std::filesystem::filesystem_error& error) {
+        result.outcome = SaveRecoveryOutcome::NotRecoverable;
+        result.error = error.what();
+    }
+    logRecovery(app, result);
 }

@@ -4,6 +4,7 @@
 // App methods (campaign/app_saves.cpp, campaign/app_load_game.cpp). The rules they adapt are
 // campaign/gam_encoder.h and campaign/saved_game.h.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "campaign/campaign_records.h"
@@ -19,5 +20,10 @@ void applyOriginalSave(App& app, const GamImage& image);
 // The stock becomes the market, with its offers rebuilt at the current planet's prices.
 void restoreMarketFromSave(App& app, const MarketStock& stock);
 
-// Rebuilds the App's save list from the resource root.
+// Rebuilds the App's save list from the resource root, after recovering the folder's interrupted
+// saves.
 void listSavedGames(App& app);
+// Recovers an interrupted save at the path (campaign/save_recovery.h) and logs what it kept. A
+// recovery that fails is logged and changes nothing more: the load's or the save's own refusal of
+// the leftovers then speaks.
+void recoverInterruptedSave(App& app, const std::filesystem::path& savePath);

@@ -11,13 +11,13 @@ char16_t upper(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-bool isSaveExtension(const std::filesystem::path& file) {
+}  // namespace
+
+bool hasSaveExtension(const std::filesystem::path& file) {
     WideString extension = platform::wideFromPath(file.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(), upper);
     return extension == u".GAM";
 }
-
-}  // namespace
 
 std::vector<SaveListCandidate> findSaveCandidates(const std::filesystem::path& folder) {
     std::vector<SaveListCandidate> candidates;
@@ -27,7 +27,7 @@ std::vector<SaveListCandidate> findSaveCandidates(const std::filesystem::path& f
         return candidates;
     for (const std::filesystem::directory_iterator end; it != end; ++it) {
         const std::filesystem::path file = it->path();
-        if (platform::fileStatus(file).kind != platform::FileKind::Regular || !isSaveExtension(file))
+        if (platform::fileStatus(file).kind != platform::FileKind::Regular || !hasSaveExtension(file))
             continue;
         std::error_code timeCode;
         const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, timeCode);

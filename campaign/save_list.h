@@ -25,6 +25,8 @@ struct SaveListCandidate {
 
 using SaveList = std::array<SaveListEntry, kSaveListSize>;
 
+// Whether the file name's extension reads ".GAM" in upper case.
+bool hasSaveExtension(const std::filesystem::path& file);
 // The regular files of the folder (not its sub-folders) whose extension reads ".GAM" in upper case
 // and whose last-write time can be read. A folder that cannot be opened gives none; a failure to
 // advance to the next entry throws the listing's std::filesystem::filesystem_error.

@@ -130,6 +130,12 @@ bool PlatformSaveFileOperations::remove(const path& where, std::string& errorTex
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> SaveFileOperations::readFileBytes(const path& where,
+                                                                           std::uint64_t maxBytes) {
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    return platform::readFileBytes(where, failure, maxBytes);
+}
+
 bool saveTransactionLeftovers(const path& savePath, SaveFileOperations& files) {
     const SaveTransactionPaths paths = saveTransactionPaths(savePath);
     for (const path* leftover :

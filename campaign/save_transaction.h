@@ -6,7 +6,9 @@
 // they are dealt with.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gamedata/main_image.h"
 #include "platform/file_system.h"
@@ -40,6 +42,11 @@ class SaveFileOperations {
                         std::string& errorText) = 0;
     // Removes a file; false with the system's text. A missing file is not an error.
     virtual bool remove(const std::filesystem::path& path, std::string& errorText) = 0;
+    // Every byte of a regular file of at most `maxBytes`; nothing when it is anything else, longer,
+    // or cannot be read. The length is known before anything is read. Reads the real file unless a
+    // test overrides it.
+    virtual std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                                   std::uint64_t maxBytes);
 };
 
 // The real files, through the platform layer: the rename writes through to the disk, and the new

@@ -12,11 +12,17 @@ std::filesystem::path mainImagePath(const std::filesystem::path& resourceRoot) {
 }
 
 ByteImage loadFileBytes(const std::filesystem::path& path) {
+    return loadFileBytes(path, UINT64_MAX, "");
+}
+
+ByteImage loadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes, const char* tooLargeText) {
     platform::ReadFailure failure = platform::ReadFailure::None;
-    std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure);
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readFileBytes(path, failure, maxBytes);
     if (bytes)
         return std::move(*bytes);
     switch (failure) {
+        case platform::ReadFailure::TooLarge:
+            throw std::runtime_error(tooLargeText);
         case platform::ReadFailure::Size:
             throw std::runtime_error("unable to measure file");
         case platform::ReadFailure::Read:

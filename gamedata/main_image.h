@@ -26,6 +26,9 @@ std::filesystem::path mainImagePath(const std::filesystem::path& resourceRoot);
 // The whole file; throws "unable to open file", "unable to measure file" or
 // "unable to read whole file". Nothing is cached: every call reads the file again.
 ByteImage loadFileBytes(const std::filesystem::path& path);
+// The same for a file of at most `maxBytes`; a longer one throws `tooLargeText` before any of it is
+// read.
+ByteImage loadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes, const char* tooLargeText);
 
 // Little-endian u16 at a file offset; throws "unexpected end of data while reading u16".
 std::uint16_t readImageU16(ByteSpan image, std::uint64_t offset);

@@ -8,27 +8,9 @@
 namespace qz::legacy3d {
 namespace {
 
-std::int32_t wrappingDifference(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 std::int16_t wrappingDifference16(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(static_cast<std::uint16_t>(a) - static_cast<std::uint16_t>(b)));
-}
-
-// Rounds toward minus infinity, as the old shifts do; a count of 31 or more leaves only the sign.
-std::int32_t arithmeticShiftRight(std::int32_t value, std::uint8_t count) {
-    if (count >= 31)
-        return value < 0 ? -1 : 0;
-    return value >> count;
-}
-
-// |INT32_MIN| does not exist; a point that far away is simply far outside.
-std::int32_t saturatingAbs(std::int32_t value) {
-    if (value == std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::max();
-    return value < 0 ? -value : value;
 }
 
 std::uint8_t byteMagnitude(std::uint8_t u) {

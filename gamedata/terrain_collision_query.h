@@ -4,6 +4,7 @@
 // slope seen along a heading. They reproduce the old game's 16-bit arithmetic, wrap-arounds
 // included; they allocate nothing and never throw except for a cached footprint out of range.
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "gamedata/terrain_collision_records.h"
@@ -42,6 +43,35 @@ TerrainCollisionQuery queryTerrainCollision(const TerpckCollisionRecord& record,
                                             std::int32_t z, std::int32_t originX, std::int32_t originZ,
                                             std::uint8_t scaleShift,
                                             std::optional<std::uint8_t> cachedFootprint);
+
+// The query's arithmetic on an offset: the 32-bit wrapping difference, the shift into model units
+// and the magnitude.
+inline std::int32_t wrappingDifference(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// Rounds toward minus infinity, as the old shifts do; a count of 31 or more leaves only the sign.
+inline std::int32_t arithmeticShiftRight(std::int32_t value, std::uint8_t count) {
+    if (count >= 31)
+        return value < 0 ? -1 : 0;
+    return value >> count;
+}
+
+// |INT32_MIN| does not exist; a point that far away is simply far outside.
+inline std::int32_t saturatingAbs(std::int32_t value) {
+    if (value == std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::max();
+    return value < 0 ? -value : value;
+}
+
+// The first test of that query alone: whether the point lies within the record's half width along
+// x of an object at originX (the query's insideX). A scan over many objects passes over those that
+// fail it without making the whole query; inline, as the scan runs it for every object.
+inline bool insideCollisionHalfX(const TerpckCollisionRecord& record, std::int32_t x, std::int32_t originX,
+                                 std::uint8_t scaleShift) {
+    return saturatingAbs(arithmeticShiftRight(wrappingDifference(x, originX), scaleShift)) <=
+           static_cast<std::int32_t>(record.halfX);
+}
 
 // Inside every half-plane of the footprint; false for a footprint without edges or with more
 // than 32.

@@ -1,7 +1,6 @@
 #include "platform/file_system.h"
 
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -67,28 +66,32 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::pa
         failure = ReadFailure::NotRegular;
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // The reader's open never waits, so a named pipe put in the file's place after the status
+    // check cannot hang the read; its length is that of what was opened.
+    FileReader file(path);
+    if (!file.isOpen()) {
         failure = ReadFailure::Open;
         return std::nullopt;
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (!file || end < 0 || static_cast<std::uint64_t>(end) > std::numeric_limits<std::size_t>::max() / 2) {
+    std::string ignored;
+    const std::optional<std::uint64_t> length = file.size(ignored);
+    if (!length || *length > std::numeric_limits<std::size_t>::max() / 2) {
         failure = ReadFailure::Size;
         return std::nullopt;
     }
-    if (static_cast<std::uint64_t>(end) > maxBytes) {
+    if (*length > maxBytes) {
         failure = ReadFailure::TooLarge;
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));
-    file.seekg(0, std::ios::beg);
-    if (!bytes.empty() &&
-        (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-         file.gcount() != static_cast<std::streamsize>(bytes.size()))) {
-        failure = ReadFailure::Read;
-        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::optional<std::size_t> got = file.read(bytes.data() + done, bytes.size() - done);
+        if (!got || *got == 0) {
+            failure = ReadFailure::Read;
+            return std::nullopt;
+        }
+        done += *got;
     }
     return bytes;
 }

@@ -58,6 +58,8 @@ class Host {
     // Process.
     virtual void makeDpiAware() = 0;  // per-monitor, version 2; the result is ignored
     virtual std::filesystem::path executableDirectory() = 0;
+    // The running program's own file; empty when the system cannot say.
+    virtual std::filesystem::path executablePath() = 0;
     virtual std::filesystem::path currentDirectory() = 0;
     virtual std::uint32_t processId() = 0;
 

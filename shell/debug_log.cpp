@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gamedata/byte_strings.h"
+#include "platform/file_system.h"
 
 WideString logTimePrefix(const platform::LocalTime& time) {
     char text[32];
@@ -13,10 +14,17 @@ WideString logTimePrefix(const platform::LocalTime& time) {
 
 bool DebugLog::open(const std::filesystem::path& directory) {
     path_ = directory / "qzlog.txt";
-    file_.open(path_, std::ios::out | std::ios::binary | std::ios::trunc);
+    // Opening a named pipe or a device for writing could wait for ever, before any window: only a
+    // regular file, or none, is opened.
+    const platform::FileKind kind = platform::fileStatus(path_).kind;
+    const bool fileUsable = kind == platform::FileKind::Missing || kind == platform::FileKind::Regular;
+    if (fileUsable)
+        file_.open(path_, std::ios::out | std::ios::binary | std::ios::trunc);
     consoleHandle_ = host_->attachStandardOutput(u"Torvanet: Vessaly Debug Log");
     enabled_ = true;
     write(u"Debug tools enabled. Log file: " + platform::wideFromPath(path_));
+    if (!fileUsable)
+        write(u"Log file not opened, its path is not a regular file: " + platform::wideFromPath(path_));
     return file_.is_open() || consoleHandle_;
 }
 

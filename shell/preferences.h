@@ -47,8 +47,21 @@ std::string preferencesText(const Preferences& preferences);
 // understands.
 Preferences parsePreferences(std::string_view text);
 
-// Never fails: a missing or unreadable file gives the defaults.
+// The most a small text file of the program's own (the preferences) may hold; a longer one counts
+// as damaged and is not read.
+inline constexpr std::uint64_t kPreferencesFileMaxBytes = 65536;
+
+// What loadPreferences found at its path.
+enum class PreferencesFileState { Read, Absent, NotRegular, TooLarge, Unreadable };
+
+// Never fails: a missing or unreadable file gives the defaults, and so does a path that is not a
+// regular file (a folder or a named pipe, treated as absent and never opened) or a file longer
+// than kPreferencesFileMaxBytes (never read).
 Preferences loadPreferences(const std::filesystem::path& path);
+Preferences loadPreferences(const std::filesystem::path& path, PreferencesFileState& state);
+
+// The log line for what was found at the preferences' path; empty when there is nothing to say.
+WideString preferencesFileLogLine(PreferencesFileState state, const std::filesystem::path& path);
 
 // Writes "<path>.tmp.<pid>" and renames it over the path; on failure the old file is untouched and
 // no temporary file is left.

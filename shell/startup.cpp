@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "platform/automation.h"
+#include "platform/file_system.h"
 #include "shell/app.h"
 #include "shell/verification.h"
 
@@ -9,12 +10,24 @@ namespace {
 constexpr WideStringView kFilesBoxTitle = u"Torvanet: Vessaly - original game files";
 
 bool writeReport(const std::filesystem::path& path, const std::string& report) {
+    // Opening a named pipe or a device for writing could wait for ever, before any window.
+    const platform::FileKind kind = platform::fileStatus(path).kind;
+    if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular)
+        return false;
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file.is_open())
         return false;
     file.write(report.data(), static_cast<std::streamsize>(report.size()));
     file.flush();
     return file.good();
+}
+
+// The running program's file name, as the player sees it beside the report.
+WideString programFileName(platform::Host& host) {
+    const std::filesystem::path program = host.executablePath();
+    if (program.filename().empty())
+        return u"the program";
+    return platform::wideFromPath(program.filename());
 }
 
 }  // namespace
@@ -30,7 +43,7 @@ bool App::initialize(int show) {
     const bool reportWritten = writeReport(executableDirectory / "resource-check.txt", report);
     log(platform::wideFromStatusText(report));
     if (!check.good()) {
-        WideString message = resourceCheckMessage(check);
+        WideString message = resourceCheckMessage(check, programFileName(host));
         if (!reportWritten)
             message += u"\n\nCould not write the report. Move the game to a writable folder.";
         host.showErrorBox(kFilesBoxTitle, message);
@@ -44,7 +57,10 @@ bool App::initialize(int show) {
     preferencesPath =
         (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
         "qzvald.ini";
-    preferences = loadPreferences(preferencesPath);
+    PreferencesFileState preferencesState = PreferencesFileState::Read;
+    preferences = loadPreferences(preferencesPath, preferencesState);
+    if (const WideString line = preferencesFileLogLine(preferencesState, preferencesPath); !line.empty())
+        log(line);
     mouseLook.enabled = preferences.mouselook;
 
     if (host.registerMainWindowClass(kWindowClassName, kIconResource) == platform::RegisterResult::Failed) {

@@ -182,7 +182,7 @@ std::string writeResourceCheckReport(const ResourceCheckResult& result) {
     return report;
 }
 
-WideString resourceCheckMessage(const ResourceCheckResult& result) {
+WideString resourceCheckMessage(const ResourceCheckResult& result, WideStringView programFileName) {
     WideString text =
         u"Original game files are missing or do not match the supported English DOS/EGA edition.\n\n"
         u"Please download or reinstall your original game again, then copy ALL installed game files into:\n";
@@ -196,6 +196,8 @@ WideString resourceCheckMessage(const ResourceCheckResult& result) {
     if (result.problems.size() > 8) {
         text += u"  ... and " + widenBytes(std::to_string(result.problems.size() - 8)) + u" more\n";
     }
-    text += u"\nThe game has not started. See resource-check.txt beside Torvanet.exe for details.";
+    text += u"\nThe game has not started. See resource-check.txt beside ";
+    text += programFileName;
+    text += u" for details.";
     return text;
 }

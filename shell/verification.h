@@ -41,4 +41,5 @@ ResourceCheckResult checkOriginalResources(const std::filesystem::path& root,
 std::string sha256File(const std::filesystem::path& path);
 
 std::string writeResourceCheckReport(const ResourceCheckResult& result);
-WideString resourceCheckMessage(const ResourceCheckResult& result);
+// The box's text; it points at the report beside `programFileName`, the running program's file.
+WideString resourceCheckMessage(const ResourceCheckResult& result, WideStringView programFileName);

@@ -97,15 +97,20 @@ void SdlHost::finishGraphicsPreload() {
 void SdlHost::makeDpiAware() {}
 
 std::filesystem::path SdlHost::executableDirectory() {
+    const std::filesystem::path program = executablePath();
+    return program.empty() ? currentDirectory() : program.parent_path();
+}
+
+std::filesystem::path SdlHost::executablePath() {
     // The buffer grows by doubling, so that a long program path is still found whole.
     std::string buffer(260, '\0');
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length <= 0)
-            return currentDirectory();
+            return {};
         if (static_cast<std::size_t>(length) + 2 <= buffer.size()) {
             buffer.resize(static_cast<std::size_t>(length));
-            return std::filesystem::path(buffer).parent_path();
+            return std::filesystem::path(buffer);
         }
         buffer.assign(buffer.size() * 2, '\0');
     }

@@ -196,15 +196,20 @@ void Win32Host::makeDpiAware() {
 }
 
 std::filesystem::path Win32Host::executableDirectory() {
+    const std::filesystem::path program = executablePath();
+    return program.empty() ? currentDirectory() : program.parent_path();
+}
+
+std::filesystem::path Win32Host::executablePath() {
     // The buffer grows by doubling, so that a path longer than 258 characters is still found whole.
     std::wstring buffer(260, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
-            return currentDirectory();
+            return {};
         if (static_cast<std::size_t>(length) + 2 <= buffer.size()) {
             buffer.resize(length);
-            return std::filesystem::path(buffer).parent_path();
+            return std::filesystem::path(buffer);
         }
         buffer.assign(buffer.size() * 2, L'\0');
     }

@@ -14,6 +14,7 @@ class Win32Host final : public Host {
 
     void makeDpiAware() override;
     std::filesystem::path executableDirectory() override;
+    std::filesystem::path executablePath() override;
     std::filesystem::path currentDirectory() override;
     std::uint32_t processId() override;
     std::uint32_t tickCount() override;

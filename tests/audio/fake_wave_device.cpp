@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/support/test_time_scale.h"
+
 namespace testsupport {
 namespace {
 
@@ -166,7 +168,7 @@ platform::WaveDeviceFactory FakeWave::factory() const {
 bool FakeWave::waitUntil(const std::function<bool(const FakeWaveState&)>& ready,
                          std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(shared_->mutex);
-    return shared_->changed.wait_for(lock, timeout, [&] { return ready(shared_->state); });
+    return shared_->changed.wait_for(lock, scaledTimeout(timeout), [&] { return ready(shared_->state); });
 }
 
 void FakeWave::playQueued() const {

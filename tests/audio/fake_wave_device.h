@@ -69,7 +69,8 @@ class FakeWave {
         return change(shared_->state);
     }
 
-    // Waits until `ready` holds on the state; false after `timeout`.
+    // Waits until `ready` holds on the state; false after `timeout` (scaled as the build's other
+    // test timeouts are, tests/support/test_time_scale.h).
     bool waitUntil(const std::function<bool(const FakeWaveState&)>& ready,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
 

@@ -10,6 +10,7 @@
 #include "tests/audio/fake_wave_device.h"
 #include "tests/audio/mt32_standin_control.h"
 #include "tests/support/mus_writer.h"
+#include "tests/support/test_time_scale.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// The player's thread is given five seconds to get there (scaled for slow builds).
 bool eventually(const std::function<bool()>& ready) {
-    for (int i = 0; i < 500; ++i) {
+    const auto until = std::chrono::steady_clock::now() + testsupport::scaledTimeout(std::chrono::seconds(5));
+    while (std::chrono::steady_clock::now() < until) {
         if (ready())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -36,13 +39,12 @@ bool eventually(const std::function<bool()>& ready) {
 
 // Waits until the player's status says something other than `notNow`.
 std::string statusChangedFrom(const std::function<std::string()>& status, const std::string& notNow) {
-    for (int i = 0; i < 500; ++i) {
-        const std::string text = status();
-        if (!startsWith(text, notNow))
-            return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return status();
+    std::string text;
+    eventually([&] {
+        text = status();
+        return !startsWith(text, notNow);
+    });
+    return text;
 }
 
 class MusicPlayerTest : public ::testing::Test {

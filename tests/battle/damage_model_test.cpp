@@ -440,4 +440,60 @@ TEST(DamageState, CampaignLevelsAndExactLegsAgainstTheProfile) {
     EXPECT_EQ(r.armor[2].current, 10);
 }
 
+// The centre torso's structure is set by its front and then its rear armour; a walker whose rear
+// stands at level 3 keeps one point of structure instead of entering the battle destroyed.
+TEST(DamageState, TheCentreTorsoKeepsOnePointAfterItsRearComputation) {
+    struct Row {
+        const char* name;
+        std::uint8_t front;
+        std::uint8_t rear;
+        std::uint16_t frontArmour;
+        std::uint16_t rearArmour;
+        std::uint16_t structure;
+    };
+    const Row rows[] = {
+        {"rear at 3", 0, 3, 10, 0, 1},  // T = 0
+        {"front at 3", 3, 0, 0, 6, 6},  // the rear's T = 12 stays
+        {"rear at 2", 0, 2, 10, 0, 4},  // T = 12 / 3
+        {"rear at 1", 0, 1, 10, 2, 6},  // T = 8
+        {"both at 3", 3, 3, 0, 0, 1},  {"none", 0, 0, 10, 6, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BattleLaunchConfig c;
+        qz::battle::LaunchRosterEntry entry = rosterEntry("kestrin", 1, 43500.0, 24500.0);
+        entry.entryState.valid = true;
+        entry.entryState.armorLevels[5] = row.front;
+        entry.entryState.armorLevels[6] = row.rear;
+        c.opposingRoster.push_back(entry);
+        BattleRuntime r(c, qz::battle::battleRuntimeAbiTag());
+        const DetailedMechState& d = r.combatants[1].damageState;
+        Armour armour = kFullArmour;
+        armour[5] = row.frontArmour;
+        armour[6] = row.rearArmour;
+        Structure structure = kFullStructure;
+        structure[5] = row.structure;
+        for (std::size_t i = 0; i < armour.size(); ++i)
+            EXPECT_EQ(d.armor[i].current, armour[i]) << "armour " << i;
+        for (std::size_t i = 0; i < structure.size(); ++i)
+            EXPECT_EQ(d.internal[i].current, structure[i]) << "structure " << i;
+        r.step();
+        EXPECT_NE(r.combatants[1].status, qz::battle::kStatusDestroyed);
+    }
+
+    // An exact campaign state is taken as it stands: a centre torso without structure stays so.
+    BattleLaunchConfig plain;
+    plain.opposingRoster.push_back(rosterEntry("kestrin", 1, 43500.0, 24500.0));
+    DetailedMechState exact =
+        BattleRuntime(plain, qz::battle::battleRuntimeAbiTag()).combatants[1].damageState;
+    exact.internal[5].current = 0;
+    qz::battle::LaunchRosterEntry carried = rosterEntry("kestrin", 1, 43500.0, 24500.0);
+    carried.entryState.valid = true;
+    carried.entryState.detailed = exact;
+    BattleLaunchConfig c;
+    c.opposingRoster.push_back(carried);
+    const BattleRuntime kept(c, qz::battle::battleRuntimeAbiTag());
+    EXPECT_EQ(kept.combatants[1].damageState.internal[5].current, 0);
+}
+
 }  // namespace

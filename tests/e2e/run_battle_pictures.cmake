@@ -9,10 +9,8 @@
 # The first run's folder lacks one WLD file of the battle's terrain: the battle start records a launch
 # failure and the battle screen shows the result page with its reason. The second run fights: the
 # mission status page (the battle view is made there, showing the tactical map), the cockpit, throttle
-# up and a second of the battle, the command map, the cockpit again, and the battle left to end by
-# itself (the synthetic campaign's only walker is lost in its first seconds: the ending is under way
-# from then, so that Esc would end the battle at once rather than open the retreat prompt) and the
-# debrief.
+# up and a second of the battle, the command map, the cockpit again, the retreat (Esc, then Y at its
+# prompt) and the debrief.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 # The first tile of the battle's terrain, and the captures that show the battle view.
 set(MISSING_WORLD TILE0.WLD)
@@ -37,7 +35,7 @@ set(toBattle "${opening};${journey};${contract}")
 # ---- the launch failure ----
 # The start-up checks that every file is there, so the file goes while the journey to the battle runs:
 # a watcher started beside the program removes it once the journey's capture is written (the journey
-# lasts well over a second, the watcher looks every 20 ms, and it gives up after five minutes).
+# lasts well over a second, the watcher looks every 20 ms, and it gives up after 15,000 looks, scaled).
 set(contractToJourney "${contract}")
 string(REPLACE ";wait 32" ";wait 31;capture journey;wait 32" contractToJourney "${contract}")
 set(script "${opening};${journey};${contractToJourney};ticks 4;capture failure;quit")
@@ -45,8 +43,9 @@ set(removals "")
 foreach(world ${MISSING_WORLD})
   string(APPEND removals " \"${WORK}/Original/${world}\"")
 endforeach()
+scaled(looks 15000)
 execute_process(
-  COMMAND sh -c "(i=0; while [ ! -f \"${WORK}/journey.rgba\" ] && [ $i -lt 15000 ]; do sleep 0.02; i=$((i+1)); done; rm -f${removals}) </dev/null >/dev/null 2>&1 &")
+  COMMAND sh -c "(i=0; while [ ! -f \"${WORK}/journey.rgba\" ] && [ $i -lt ${looks} ]; do sleep 0.02; i=$((i+1)); done; rm -f${removals}) </dev/null >/dev/null 2>&1 &")
 run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=100000)
 set(failureErr "${err}")
 file(READ "${WORK}/qzlog.txt" failureLog)
@@ -55,12 +54,13 @@ file(COPY_FILE "${WORK}/failure.rgba" "${WORK}/kept-failure.rgba" RESULT copied)
 # ---- the scripted battle ----
 # A fresh folder with every file.
 execute_process(COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original" RESULT_VARIABLE code ERROR_VARIABLE toolErr
-                TIMEOUT 240)
+                TIMEOUT ${toolTimeout})
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${toolErr}")
 endif()
 set(script "${toBattle};ticks 4;capture status;key 67;ticks 4;capture cockpit;key 38;ticks 60;capture moving")
-string(APPEND script ";key 67;ticks 4;capture map;key 67;ticks 4;capture back;wait 33;capture debrief;quit")
+string(APPEND script ";key 67;ticks 4;capture map;key 67;ticks 4;capture back")
+string(APPEND script ";key 27;key 89;wait 33;capture debrief;quit")
 run_program(QZ_AUTOMATION_QUIT_AFTER_MS=150000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=100000)
 file(READ "${WORK}/qzlog.txt" battleLog)
 if(EXISTS "${WORK}/kept-failure.rgba")
@@ -88,7 +88,7 @@ function(compare capture golden)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     set(problems "${problems}${capture}: ${compared}${compareErr}" PARENT_SCOPE)
   endif()

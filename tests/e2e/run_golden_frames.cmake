@@ -3,9 +3,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 
 # The introduction once the splash timer has passed, Space to the title, then R: the data are
-# reloaded and the splash comes back, its 2200 ms counted from then (the first splash's timer runs
-# from the program's start, which a slow start-up can use up). Space to the title again, Space to
-# the welcome notice, any key to the message screen (no page queued: the fallback box, with the
+# reloaded and the splash comes back, its 2200 ms counted from then. Space to the title again, Space
+# to the welcome notice, any key to the message screen (no page queued: the fallback box, with the
 # campaign the reload began), Space on to the hub, clicks on its status button and, after Esc, its
 # starmap button; each capture waits for a paint of its screen.
 set(captures intro title splash welcome message hub status starmap)
@@ -13,8 +12,10 @@ set(script "wait 1;capture intro;key 32;wait 2;capture title;key 82;wait 0;captu
 string(APPEND script ";key 32;wait 3;capture welcome;key 32;wait 4;capture message;key 32;wait 5;capture hub")
 string(APPEND script ";click 30 60;wait 6;capture status;key 27;wait 5;click 262 60;wait 29;capture starmap;quit")
 # The quit timer only ends a run whose script got stuck; the fixed seed gives the same campaign (its
-# planet and date on the message screen) every run.
-run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+# planet and date on the message screen) every run. The screens' timers run on the fixed-step clock,
+# so that a slow start-up or a busy machine cannot move the splash or the introduction on before
+# their captures.
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0 QZ_AUTOMATION_FIXED_STEP_CLOCK=100000)
 
 set(problems "")
 foreach(name IN LISTS captures)
@@ -27,7 +28,7 @@ foreach(name IN LISTS captures)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     string(APPEND problems "${compared}${compareErr}")
   endif()

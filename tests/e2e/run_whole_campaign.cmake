@@ -4,15 +4,15 @@
 # for the SDL build and the Windows build under wine).
 #
 # The first run: a new campaign on the fixed seed, the hub, a pilot hired at the bar; the mech lab,
-# one repair and then REPAIR ALL (the synthetic walker's damage would leave it wrecked on entering the
-# battle), ammunition bought, the market's list and one of its walkers; then the journey to PLANET
-# 121 (the start planet of the synthetic catalogue has no contract office); the contract office, one
-# term raised and submitted, the offer accepted; the mission and its battle, fought to a victory
-# (below); the debrief, whose leaving commits the result; the save "FIRST"; EXIT TO DOS. The second
-# run: the opening again, the save restored (the hub shows the campaign as it was saved), saved again
-# under the same name (the bytes of both files must equal the first run's, whose digests are recorded
-# beside the goldens so that both builds save the same bytes), a journey to PLANET 116, and its first
-# NewsNet page.
+# one repair and then REPAIR ALL (the synthetic walker enters the battle with one point of centre
+# structure otherwise, too frail for the fight below), ammunition bought, the market's list and one of
+# its walkers; then the journey to PLANET 121 (the start planet of the synthetic catalogue has no
+# contract office); the contract office, one term raised and submitted, the offer accepted; the
+# mission and its battle, fought to a victory (below); the debrief, whose leaving commits the result;
+# the save "FIRST"; EXIT TO DOS. The second run: the opening again, the save restored (the hub shows
+# the campaign as it was saved), saved again under the same name (the bytes of both files must equal
+# the first run's, whose digests are recorded beside the goldens so that both builds save the same
+# bytes), a journey to PLANET 116, and its first NewsNet page.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/audio_checks.cmake)
 
@@ -130,7 +130,7 @@ foreach(pair ${frames})
     RESULT_VARIABLE code
     OUTPUT_VARIABLE compared
     ERROR_VARIABLE compareErr
-    TIMEOUT 60)
+    TIMEOUT ${compareTimeout})
   if(NOT code EQUAL 0)
     string(APPEND problems "${name}: ${compared}${compareErr}")
   endif()

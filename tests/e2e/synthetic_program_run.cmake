@@ -15,6 +15,17 @@
 # list). run_program(<environment settings>) runs it headless, with `script` (when set) as its
 # QZ_AUTOMATION_SCRIPT, and fails unless it exits with 0 within RUN_TIMEOUT seconds (200 unless set);
 # its standard error is left in `err`.
+#
+# Timeouts are given at their base values, for a plain build on a quiet machine, and scaled by the
+# build's QZ_TEST_TIME_SCALE (../time_scale.cmake). run_program scales RUN_TIMEOUT, and a
+# QZ_AUTOMATION_QUIT_AFTER_MS among its settings when the run is on the real clock; on the
+# fixed-step clock the quit timer counts timer messages, which a slow machine stretches by itself,
+# and scaled it would outlast the run's timeout (the quit timer ends a stuck script so that the
+# failure shows what the run did). Any other wait of a script takes scaled(VAR BASE), as the tool's
+# and the frame comparison's do (toolTimeout, compareTimeout).
+include(${CMAKE_CURRENT_LIST_DIR}/../time_scale.cmake)
+scaled(toolTimeout 240)
+scaled(compareTimeout 60)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${PROGRAM}" DESTINATION "${WORK}")
@@ -23,7 +34,7 @@ execute_process(
   COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original"
   RESULT_VARIABLE code
   ERROR_VARIABLE err
-  TIMEOUT 240)
+  TIMEOUT ${toolTimeout})
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
 endif()
@@ -70,15 +81,30 @@ if(NOT RUN_TIMEOUT)
   set(RUN_TIMEOUT 200)
 endif()
 macro(run_program)
+  scaled(runTimeout ${RUN_TIMEOUT})
+  set(settings "")
+  set(realClock TRUE)
+  foreach(setting ${ARGN})
+    if(setting MATCHES "^QZ_AUTOMATION_FIXED_STEP_CLOCK=")
+      set(realClock FALSE)
+    endif()
+  endforeach()
+  foreach(setting ${ARGN})
+    if(realClock AND setting MATCHES "^QZ_AUTOMATION_QUIT_AFTER_MS=([0-9]+)$")
+      scaled(quitAfter ${CMAKE_MATCH_1})
+      set(setting "QZ_AUTOMATION_QUIT_AFTER_MS=${quitAfter}")
+    endif()
+    list(APPEND settings "${setting}")
+  endforeach()
   foreach(attempt RANGE 1 2)
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${ARGN} "QZ_AUTOMATION_SCRIPT=${script}"
+      COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${settings} "QZ_AUTOMATION_SCRIPT=${script}"
               ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ${audio} ${run}
       WORKING_DIRECTORY "${WORK}"
       RESULT_VARIABLE code
       OUTPUT_VARIABLE out
       ERROR_VARIABLE err
-      TIMEOUT ${RUN_TIMEOUT})
+      TIMEOUT ${runTimeout})
     # Wine's own process has died of a segmentation fault once in many runs (a fault in the program
     # is a Windows exception there, which wine reports with an exit code of its own): one more try.
     if(NOT (EMULATOR AND attempt EQUAL 1 AND (code EQUAL 139 OR code MATCHES "Segmentation")))
@@ -87,7 +113,8 @@ macro(run_program)
     message(STATUS "wine itself died of a segmentation fault; the run once more:\n${err}")
   endforeach()
   if(NOT code EQUAL 0)
-    message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
+    message(FATAL_ERROR "exit code ${code}, expected 0 (run timeout ${runTimeout} s at time scale "
+                        "${QZ_TEST_TIME_SCALE})\n${out}\n${err}")
   endif()
 endmacro()
 

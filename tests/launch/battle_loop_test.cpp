@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,36 @@ TEST_F(BattleLoopTest, AcceptTravelOrderRetreatDebriefCommitAndSave) {
     EXPECT_EQ(battleDigest, 15531820382736844903u);
     EXPECT_EQ(fnv1a(bytes), 5088870687246185440u);
     EXPECT_EQ(fnv1a(companion), 10778135084265052871u);
+}
+
+TEST_F(BattleLoopTest, AWalkerWithoutRearCentreArmourEntersWithOnePointOfStructure) {
+    // Fit by the campaign's count (FUNCTIONAL), its rear centre torso at the worst level.
+    MechRecord& walker = app->campaign.mechs.at(0);
+    walker.armorLevels.fill(0);
+    walker.armorLevels[6] = 3;
+    walker.detailedState.reset();
+    acceptDeathmatch();
+    app->startContractMission();
+    timersUntil(ScreenId::MissionBattleStub, 400);
+    ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+    BattleContext& c = app->battle.context;
+    const auto player = [&c]() -> const qz::battle::Combatant& {
+        for (const qz::battle::Combatant& combatant : c.runtime->combatants)
+            if (combatant.isPlayer)
+                return combatant;
+        throw std::logic_error("no player");
+    };
+    EXPECT_EQ(player().damageState.armor[6].current, 0);
+    EXPECT_EQ(player().damageState.internal[5].current, 1);
+
+    press('C');
+    ASSERT_EQ(c.presentationMode, 3);
+    for (int i = 0; i < 32; ++i)
+        timer();
+    ASSERT_GE(c.tickCount, 5u);
+    ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+    EXPECT_NE(player().status, qz::battle::kStatusDestroyed);
+    EXPECT_EQ(player().damageState.internal[5].current, 1);
 }
 
 }  // namespace

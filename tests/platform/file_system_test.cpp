@@ -43,8 +43,13 @@ TEST(FileSystem, ReadFileBytesHonoursItsBound) {
     EXPECT_EQ(failure, platform::ReadFailure::None);
     EXPECT_FALSE(platform::readFileBytes(folder / "five.bin", failure, 4).has_value());
     EXPECT_EQ(failure, platform::ReadFailure::TooLarge);
-    EXPECT_FALSE(platform::readFileBytes(folder / "dir", failure, 4).has_value());
-    EXPECT_EQ(failure, platform::ReadFailure::NotRegular);
+    // Neither a folder nor a named pipe is opened (the pipe would wait for a writer).
+    for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds()) {
+        const std::filesystem::path odd = folder / testsupport::notRegularFileName(kind);
+        testsupport::makeNotRegularFile(kind, odd);
+        EXPECT_FALSE(platform::readFileBytes(odd, failure).has_value()) << odd;
+        EXPECT_EQ(failure, platform::ReadFailure::NotRegular) << odd;
+    }
 }
 
 TEST(FileSystem, FindFileIgnoresLetterCaseLikeWindows) {

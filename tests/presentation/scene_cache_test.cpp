@@ -339,6 +339,45 @@ TEST_F(SceneCacheTest, ImpactsTakeTheirPointsAndFromRecordEightTheirPolygons) {
     }
 }
 
+// The synthetic effect table draws every impact: beam impacts (records 2 to 7) and objective hits
+// (5 to 7) from their points, machine-gun impacts and smoke (8 and up) from their polygons.
+TEST_F(SceneCacheTest, EveryImpactOfTheSyntheticEffectTableBuilds) {
+    const fs::path table = root() / "OTHPCK.TBL";
+    ModelTableCache tables;
+    for (int record = 2; record <= 13; ++record) {
+        SCOPED_TRACE(record);
+        const EffectMesh mesh = ImpactCache::buildImpact(table, record, tables);
+        if (record < 8) {
+            ASSERT_FALSE(mesh.spheres.empty());
+            EXPECT_FLOAT_EQ(mesh.spheres[0].x, 0.0f);  // on the impact point
+            EXPECT_FLOAT_EQ(mesh.spheres[0].y, 0.0f);
+            EXPECT_FLOAT_EQ(mesh.spheres[0].z, 0.0f);
+            EXPECT_GT(mesh.spheres[0].radius, 0.0f);
+        } else {
+            EXPECT_TRUE(mesh.spheres.empty());
+            EXPECT_FALSE(mesh.triangles.empty());
+        }
+    }
+
+    // A beam impact of every age and an objective hit in the scene: it stays ready.
+    BattleRenderScene s = scene(kPresentationExternal);
+    for (int record = 2; record <= 7; ++record) {
+        EffectVisual beam;
+        beam.eventId = static_cast<std::uint64_t>(record);
+        beam.modelPath = table;
+        beam.modelRecord = record;
+        beam.isBeam = true;
+        s.effects.push_back(beam);
+    }
+    EffectVisual objective = s.effects.back();
+    objective.eventId = 20;
+    objective.isBeam = false;
+    objective.isObjectiveHit = true;
+    s.effects.push_back(objective);
+    ASSERT_TRUE(rebuild(s)) << viewport.status;
+    EXPECT_EQ(viewport.cache.effectMeshes.size(), 6u);
+}
+
 TEST_F(SceneCacheTest, ARedSkyStartsOnceForEachNewCollisionInTheCockpit) {
     BattleRenderScene s = scene(kPresentationCockpit);
     s.playerCollision = true;

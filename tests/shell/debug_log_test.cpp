@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "shell/debug_log.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"
@@ -74,6 +76,30 @@ TEST(DebugLog, UnwritableFolderStillFillsTheRing) {
     log.open(folder / "no such folder");
     log.write(u"still here");
     EXPECT_EQ(log.recentLines().size(), 2u);
+}
+
+// A log path that is not a regular file is never opened (opening a named pipe for writing waits
+// for a reader): the lines still reach the ring and the console, and the thing at the path stays.
+TEST(DebugLog, ALogPathThatIsNotARegularFileIsNotOpened) {
+    for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds()) {
+        const char* name = testsupport::notRegularFileName(kind);
+        TempFolder folder;
+        testsupport::makeNotRegularFile(kind, folder / "qzlog.txt");
+        FakeHost host;
+        host.hasStandardOutput = true;
+        DebugLog log(host);
+        log.open(folder.path());
+        log.write(u"still shown");
+        const WideString where = platform::wideFromPath(folder / "qzlog.txt");
+        const std::vector<WideString> expected = {
+            u"[12:34:56] Debug tools enabled. Log file: " + where,
+            u"[12:34:56] Log file not opened, its path is not a regular file: " + where,
+            u"[12:34:56] still shown"};
+        EXPECT_EQ(log.recentLines(), expected) << name;
+        EXPECT_EQ(host.standardOutput, expected) << name;
+        log.close();
+        EXPECT_NE(platform::fileStatus(folder / "qzlog.txt").kind, platform::FileKind::Regular) << name;
+    }
 }
 
 TEST(DebugLog, BuildTimestampLineHasTheCompilerDateForm) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/keys.h"
+#include "platform/file_system.h"
 #include "shell/entry.h"
+#include "shell/preferences.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 
@@ -202,14 +208,77 @@ TEST(Startup, FailedVerificationShowsTheBoxAndStartsNothing) {
     EXPECT_EQ(p.logLines().size(), 7u);
 }
 
+// Whatever stands at the report's path that is not a regular file is left alone (a named pipe is
+// never opened, so the start-up does not wait for a reader), and the box says so.
 TEST(Startup, UnwritableReportIsSaidInTheBox) {
-    Program p;
-    fs::create_directories(p.exe / "Original");
-    fs::create_directories(p.exe / "resource-check.txt");
-    EXPECT_EQ(runProgram(p.host, 1), 1);
-    ASSERT_EQ(p.host.messageBoxes.size(), 1u);
-    EXPECT_TRUE(p.host.messageBoxes[0].text.ends_with(
-        u"for details.\n\nCould not write the report. Move the game to a writable folder."));
+    for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds()) {
+        Program p;
+        fs::create_directories(p.exe / "Original");
+        testsupport::makeNotRegularFile(kind, p.exe / "resource-check.txt");
+        EXPECT_EQ(runProgram(p.host, 1), 1);
+        ASSERT_EQ(p.host.messageBoxes.size(), 1u);
+        EXPECT_TRUE(p.host.messageBoxes[0].text.ends_with(
+            u"for details.\n\nCould not write the report. Move the game to a writable folder."))
+            << testsupport::notRegularFileName(kind);
+        EXPECT_NE(platform::fileStatus(p.exe / "resource-check.txt").kind, platform::FileKind::Regular);
+    }
+}
+
+// The box points at the report beside the program file that runs, whatever the build calls it.
+TEST(Startup, TheBoxNamesTheRunningProgram) {
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"Torvanet.exe", u"See resource-check.txt beside Torvanet.exe for details."},
+        {"Torvanet-synthetic", u"See resource-check.txt beside Torvanet-synthetic for details."},
+        {"", u"See resource-check.txt beside the program for details."},  // the system cannot say
+    };
+    for (const auto& [name, ending] : cases) {
+        Program p;
+        p.host.exeName = name;
+        fs::create_directories(p.exe / "Original");
+        EXPECT_EQ(runProgram(p.host, 1), 1);
+        ASSERT_EQ(p.host.messageBoxes.size(), 1u);
+        EXPECT_TRUE(p.host.messageBoxes[0].text.ends_with(ending)) << name;
+    }
+}
+
+// A preferences file that cannot be read as such gives the defaults and one log line, and the
+// program starts as without it.
+TEST(Startup, UnusablePreferencesAreLoggedOnceAndTheDefaultsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {"longer than the bound",
+         [](const fs::path& path) {
+             testsupport::writeFile(
+                 path, "[display]\nfullscreen=yes\n" + std::string(kPreferencesFileMaxBytes, ';'));
+         },
+         "Preferences file is longer than 65536 bytes, treated as damaged; the defaults are used: "},
+    };
+    for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds())
+        cases.push_back({testsupport::notRegularFileName(kind),
+                         [kind](const fs::path& path) { testsupport::makeNotRegularFile(kind, path); },
+                         "Preferences file is not a regular file, treated as absent: "});
+    for (const Case& c : cases) {
+        Program p;
+        testsupport::writeSyntheticFolder(p.exe / "Original");
+        c.make(p.exe / "qzvald.ini");
+        p.closeWindowInLoop();
+        EXPECT_EQ(runProgram(p.host, 5), 0) << c.name;
+        EXPECT_TRUE(p.host.hasCall("setWindowFrame windowed 312,0 1296x1039")) << c.name;
+        const std::vector<std::string> log = p.logLines();
+        const auto mentions = [](const std::string& line) {
+            return line.find("Preferences file") != std::string::npos;
+        };
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), mentions), 1) << c.name;
+        const std::string expected = c.line + (p.exe / "qzvald.ini").string();
+        EXPECT_NE(std::find_if(log.begin(), log.end(),
+                               [&](const std::string& line) { return withoutTime(line) == expected; }),
+                  log.end())
+            << c.name;
+    }
 }
 
 TEST(Startup, WindowFailures) {

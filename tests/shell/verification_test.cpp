@@ -61,7 +61,7 @@ TEST(Verification, EmptyFolderReportsEveryFileMissing) {
         EXPECT_EQ(result.problems[i].first, table[i].name);
         EXPECT_EQ(result.problems[i].second, "missing or not a regular file");
     }
-    const WideString message = resourceCheckMessage(result);
+    const WideString message = resourceCheckMessage(result, u"Torvanet.exe");
     const WideString expectedList =
         u"Files to check:\n  6X6.FNT\n  6X6B.FNT\n  8X8B.FNT\n  ARCTIC.PAL\n  COCKPIT.BMP\n  CZT.BMP\n"
         u"  CZTPCK.TBL\n  DEATH.MUS\n  ... and 113 more\n\nThe game has not started. See resource-check.txt "
@@ -99,7 +99,7 @@ TEST(Verification, ExactlyEightProblemsAreAllListed) {
         std::filesystem::remove(folder / name);
     const ResourceCheckResult result = checkOriginalResources(folder.path());
     ASSERT_EQ(result.problems.size(), 8u);
-    const WideString message = resourceCheckMessage(result);
+    const WideString message = resourceCheckMessage(result, u"Torvanet.exe");
     EXPECT_NE(
         message.find(u"Files to check:\n  6X6.FNT\n  DOTS.BMP\n  HEAVY.SCR\n  QZ_PICS.BIN\n  SNARIO.DAT\n"
                      u"  TILE0.GRD\n  TILE9B.WLD\n  VICTORY.MUS\n\nThe game has not started."),
@@ -205,8 +205,9 @@ TEST(Verification, NonAsciiRootIsUtf8InTheReportAndUnchangedInTheMessage) {
     EXPECT_NE(report.find("Resource root: " + std::string(rootUtf8.begin(), rootUtf8.end()) + "\n"),
               std::string::npos);
     EXPECT_NE(report.find("Spiel \xC3\x84\xC3\x9F \xE6\x97\xA5\n"), std::string::npos);
-    EXPECT_NE(resourceCheckMessage(result).find(platform::wideFromPath(root) + u"\n\nKeep your"),
-              WideString::npos);
+    EXPECT_NE(
+        resourceCheckMessage(result, u"Torvanet.exe").find(platform::wideFromPath(root) + u"\n\nKeep your"),
+        WideString::npos);
 }
 
 TEST(Verification, MessageTextWhole) {
@@ -215,7 +216,7 @@ TEST(Verification, MessageTextWhole) {
     result.fileCount = 121;
     result.problems = {{"A.BIN", "x"}};
     EXPECT_EQ(
-        resourceCheckMessage(result),
+        resourceCheckMessage(result, u"Torvanet.exe"),
         u"Original game files are missing or do not match the supported English DOS/EGA edition.\n\n"
         u"Please download or reinstall your original game again, then copy ALL installed game files into:\n"
         u"ROOT\n\nKeep your .GAM and .qzstate saves. A different game edition may also cause this "

@@ -26,6 +26,7 @@ class FakeHost final : public platform::Host {
   public:
     // Settings.
     std::filesystem::path exeDir;
+    std::filesystem::path exeName = "Torvanet.exe";  // the program file the box names
     std::filesystem::path curDir;
     std::uint32_t now = 100000;
     platform::LocalTime time{12, 34, 56, 789};
@@ -76,6 +77,7 @@ class FakeHost final : public platform::Host {
 
     void makeDpiAware() override { calls.push_back("makeDpiAware"); }
     std::filesystem::path executableDirectory() override { return exeDir; }
+    std::filesystem::path executablePath() override { return exeDir / exeName; }
     std::filesystem::path currentDirectory() override { return curDir; }
     std::uint32_t processId() override { return 4242; }
     std::uint32_t tickCount() override { return now; }

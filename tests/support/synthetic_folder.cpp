@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -364,6 +365,31 @@ ByteImage themePalette(std::string_view theme, std::uint8_t seed) {
     return cockpitPalFile(banks);
 }
 
+// ---- Model tables --------------------------------------------------------------------------
+
+// The projectile and effect table: the walker boxes, where records 2 to 7 (the impacts drawn from
+// points alone) also carry a point on a vertex at their origin, a flash that grows white to light
+// red and fades to red. Their boxes stay for the other readers of these records (the objective).
+ModelTableSpec effectModelTableSpec() {
+    struct Flash {
+        std::uint16_t size;
+        std::uint8_t colour;  // EGA
+    };
+    static constexpr Flash kFlashes[] = {{16, 15}, {24, 14}, {32, 14}, {40, 12}, {32, 12}, {24, 4}};
+    ModelTableSpec spec = chassisModelTableSpec();
+    for (std::size_t k = 0; k < std::size(kFlashes); ++k) {
+        ModelRecordSpec& record = spec.records[2 + k];
+        const auto origin = static_cast<std::uint8_t>(record.vertices.size());
+        record.vertices.push_back({0, 0, 0});
+        ModelCommandSpec point;
+        point.type = 1;
+        point.param = kFlashes[k].size;
+        point.paramBytes = {origin, 0, kFlashes[k].colour, 0};
+        record.parts.front().variants.front().commands.push_back(point);
+    }
+    return spec;
+}
+
 std::vector<std::uint8_t> asVector(const ByteImage& bytes) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
@@ -462,7 +488,7 @@ std::vector<NamedBytes> syntheticFolderFiles() {
     // Two fonts in their chunk, one as the bare payload the reader also accepts.
     add("6X6.FNT", fntChunk(fntPayload(inventedFont(6, 6, 32, 95))));
     add("8X8B.FNT", fntChunk(fntPayload(inventedFont(8, 8, 32, 96))));
-    add("FOX88.FNT", fntPayload(inventedFont(8, 8, 32, 64)));
+    add("FOX88.FNT", fntPayload(inventedFont(8, 8, 32, 96)));
 
     for (const CockpitFile& file : syntheticCockpitFiles(syntheticChassisPictures())) {
         if (file.name == "DESERT.PAL" || file.name == "ARCTIC.PAL" || file.name == "TROPIC.PAL")
@@ -474,9 +500,10 @@ std::vector<NamedBytes> syntheticFolderFiles() {
     add("TROPIC.PAL", themePalette(qz::legacy3d::kGreenTheme, 13));
 
     for (const char* name : {"CZTPCK.TBL", "DRVPCK.TBL", "KESPCK.TBL", "MRDPCK.TBL", "OSTPCK.TBL",
-                             "OTHPCK.TBL", "SKLPCK.TBL", "TALPCK.TBL", "TESPCK.TBL"}) {
+                             "SKLPCK.TBL", "TALPCK.TBL", "TESPCK.TBL"}) {
         files.push_back({name, writeModelTable(chassisModelTableSpec()).bytes});
     }
+    files.push_back({"OTHPCK.TBL", writeModelTable(effectModelTableSpec()).bytes});
 
     int variant = 0;
     for (const char* name : {"MECH.MUS", "MECHBAR.MUS", "LAUNCH.MUS", "DEATH.MUS", "VICTORY.MUS"})

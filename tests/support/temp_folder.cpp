@@ -5,6 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace testsupport {
 
@@ -29,6 +34,30 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<NotRegularFile> notRegularFileKinds() {
+#ifdef _WIN32
+    return {NotRegularFile::Folder};
+#else
+    return {NotRegularFile::Folder, NotRegularFile::NamedPipe};
+#endif
+}
+
+const char* notRegularFileName(NotRegularFile kind) {
+    return kind == NotRegularFile::Folder ? "folder" : "named pipe";
+}
+
+void makeNotRegularFile(NotRegularFile kind, const std::filesystem::path& path) {
+    if (kind == NotRegularFile::Folder) {
+        std::filesystem::create_directory(path);
+        return;
+    }
+#ifndef _WIN32
+    if (::mkfifo(path.c_str(), 0600) == 0)
+        return;
+#endif
+    throw std::runtime_error("cannot make a named pipe at " + path.string());
 }
 
 }  // namespace testsupport

@@ -124,16 +124,56 @@ TEST_F(LoadGameTest, RefusedFilesChangeNothing) {
     EXPECT_FALSE(app->campaign.loadedSaveImage);
 }
 
+// A file longer than its format allows is refused by its length alone. On Linux these are sparse
+// files of more than a terabyte: reading one whole would fail to allocate, and the load would report
+// that instead of the size. Windows may fill a lengthened file with zeros on the disk, so there they
+// are only 200 MB long.
+TEST_F(LoadGameTest, OversizedFilesAreRefusedBeforeAnyOfThemIsRead) {
+#ifdef _WIN32
+    constexpr std::uintmax_t kHuge = 200000001;
+#else
+    constexpr std::uintmax_t kHuge = (std::uintmax_t{1} << 40) + 1;
+#endif
+    GamWriter writer = validSave();
+    writer.walkerCount(1).walker(0, GamWalker{2});
+    const LoadState before = stateOf(*app);
+    struct Case {
+        const char* file;  // the one made huge
+        const char16_t* status;
+    };
+    const Case cases[] = {
+        {"HUGE.GAM", u"Load failed: invalid save size"},
+        {"HUGE.GAM.qzstate", u"Load failed: invalid mech-state companion size"},
+    };
+    for (const Case& c : cases) {
+        writeSave("HUGE.GAM", writer);
+        testsupport::writeFile(
+            savePath("HUGE.GAM.qzstate"),
+            text(testsupport::writeCompanionFile(testsupport::companionFor(writer.bytes()))));
+        std::filesystem::resize_file(savePath(c.file), kHuge);
+        load("HUGE.GAM");
+        EXPECT_EQ(app->statusLine, c.status) << c.file;
+        EXPECT_TRUE(stateOf(*app) == before) << c.file;
+    }
+}
+
+// Leftovers that no recovery can resolve: a backup that forms no whole pair (it may be old data)
+// and a temporary that is not a regular file.
 TEST_F(LoadGameTest, LeftoversOfAnInterruptedSaveRefuseTheLoad) {
     writeSave("CAMP1.GAM", validSave());
     const LoadState before = stateOf(*app);
     for (const char* leftover : {".qz-new", ".qz-old", ".qzstate.qz-new", ".qzstate.qz-old"}) {
         const std::filesystem::path extra = savePath(std::string("CAMP1.GAM") + leftover);
-        testsupport::writeFile(extra, "x");
+        const bool backup = std::string(leftover).ends_with(".qz-old");
+        if (backup)
+            testsupport::writeFile(extra, "x");
+        else
+            std::filesystem::create_directory(extra);
         load("CAMP1.GAM");
         EXPECT_EQ(app->statusLine, u"Load failed: incomplete save transaction: backup needs recovery")
             << leftover;
         EXPECT_TRUE(stateOf(*app) == before);
+        EXPECT_TRUE(std::filesystem::exists(extra)) << leftover;
         std::filesystem::remove(extra);
     }
 }

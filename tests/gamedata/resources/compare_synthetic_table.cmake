@@ -1,10 +1,12 @@
 # Writes the synthetic folder with its data file and compares that file with the checked-in one.
+include(${CMAKE_CURRENT_LIST_DIR}/../../time_scale.cmake)
+scaled(toolTimeout 240)
 file(REMOVE_RECURSE "${WORK}")
 execute_process(
   COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original" "${WORK}/expected-files.txt"
   RESULT_VARIABLE code
   ERROR_VARIABLE err
-  TIMEOUT 240)
+  TIMEOUT ${toolTimeout})
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
 endif()

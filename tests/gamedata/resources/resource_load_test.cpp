@@ -114,7 +114,8 @@ TEST_F(ResourceLoad, TheFullLoadEndsInItsSummary) {
 
     EXPECT_EQ(app->font6x6.glyphWidth, 6);
     EXPECT_EQ(app->font8x8b.glyphHeight, 8);
-    EXPECT_EQ(app->fontFox88.glyphCount, 64);
+    EXPECT_EQ(app->fontFox88.firstChar, 32);
+    EXPECT_EQ(app->fontFox88.glyphCount, 96);  // to code 127, the lower case included
     EXPECT_EQ(app->endgameLines.size(), 7u);
     EXPECT_EQ(app->companyLines.size(), 1u);
     EXPECT_EQ(app->victoryResultLines.size(), 4u);

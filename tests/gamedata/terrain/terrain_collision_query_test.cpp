@@ -94,6 +94,39 @@ TEST(TerrainCollisionQuery, HalfExtentsBoundTheBox) {
     EXPECT_FALSE(queryTerrainCollision(record, 0, 0, 0, 0, 0, std::nullopt).insideX);
 }
 
+// The scan's shortcut must give the query's own insideX at every edge: the bound itself, the
+// rounding of the shift, the wrap of the difference, |INT32_MIN| and a negative half width.
+TEST(TerrainCollisionQuery, HalfWidthShortcutAgreesWithTheQuery) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int16_t halfX;
+        std::int32_t x, originX;
+        std::uint8_t shift;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{"on the bound", 10, 1010, 1000, 0, true}, Case{"one past the bound", 10, 1011, 1000, 0, false},
+          Case{"on the far bound", 10, 990, 1000, 0, true},
+          Case{"one short of the far bound", 10, 989, 1000, 0, false},
+          Case{"shifted onto the bound", 10, 43, 0, 2, true},
+          Case{"shifted past the bound", 10, 44, 0, 2, false},
+          Case{"shifted onto the far bound", 10, -40, 0, 2, true},
+          Case{"rounded toward minus infinity, past it", 10, -41, 0, 2, false},
+          Case{"a shift of 31 keeps the sign", 0, -5, 0, 200, false},
+          Case{"wrapped to INT32_MIN", 100, kMax, -1, 0, false},
+          Case{"wrapped close", 100, kMin, kMax, 0, true},
+          Case{"a negative half width", -1, 0, 0, 0, false}}) {
+        TerpckCollisionRecord record = twoFootprintRecord();
+        record.halfX = c.halfX;
+        EXPECT_EQ(insideCollisionHalfX(record, c.x, c.originX, c.shift), c.inside) << c.name;
+        EXPECT_EQ(queryTerrainCollision(record, c.x, 0, c.originX, 0, c.shift, std::nullopt).insideX,
+                  c.inside)
+            << c.name;
+    }
+}
+
 TEST(TerrainCollisionQuery, SolidBoxesAndEmptyRecords) {
     TerpckCollisionRecord record = twoFootprintRecord();
     record.solidBox = 1;

@@ -1,0 +1,85 @@
+# An interrupted save recovered by the real program. The first run saves a new campaign as FIRST,
+# gives itself money through the debug console and saves again as SECOND: two pairs that differ. Each
+# of the next runs finds one save, CAMP, laid out as a save stopped part-way would leave it, and
+# restores it by keys on the restore screen: the old pair moved to the backups with a partial new
+# save beside them keeps the old pair (FIRST's bytes); the new pair in place with the backups left
+# keeps the new one (SECOND's bytes). Neither load fails, and no ".qz-old" or ".qz-new" file is left.
+include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
+
+# Keys: 13 Enter, 32 Space, 38 Up, 40 Down; the hub's system-menu button is clicked at 276 178.
+# Screens: 5 hub, 25 system menu, 26 save name, 27 restore list.
+set(opening "wait 1;key 32;wait 2;key 32;wait 3;key 32;wait 4;key 32;wait 5")
+set(saveFirst "click 276 178;wait 25;key 13;wait 26;key 70;key 73;key 82;key 83;key 84;key 13;wait 25;key 38;key 13;wait 5")
+set(saveSecond "click 276 178;wait 25;key 13;wait 26;key 83;key 69;key 67;key 79;key 78;key 68;key 13;wait 25")
+set(script "${opening};${saveFirst};console money;${saveSecond};quit")
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=100000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+file(READ "${WORK}/qzlog.txt" savingLog)
+foreach(file FIRST.GAM FIRST.GAM.qzstate SECOND.GAM SECOND.GAM.qzstate)
+  if(NOT EXISTS "${WORK}/Original/${file}")
+    message(FATAL_ERROR "the first run saved no ${file}\n${err}\nlog:\n${savingLog}")
+  endif()
+  file(RENAME "${WORK}/Original/${file}" "${WORK}/${file}")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/FIRST.GAM" "${WORK}/SECOND.GAM"
+                RESULT_VARIABLE code)
+if(code EQUAL 0)
+  message(FATAL_ERROR "the two saves are the same; the money did not change the second\nlog:\n${savingLog}")
+endif()
+
+set(problems "")
+# recover(layout kept): lays out CAMP from the pairs named in the layout's list, restores it by keys
+# and checks what is left against the pair `kept`.
+macro(recover layoutName kept)
+  file(GLOB leftovers "${WORK}/Original/CAMP.GAM*")
+  if(leftovers)
+    file(REMOVE ${leftovers})
+  endif()
+  foreach(entry ${${layoutName}})
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 target)
+    list(GET entry 1 source)
+    if(source MATCHES "^partial:(.*)$")
+      # The first half of a save, as a write stopped part-way leaves it.
+      execute_process(COMMAND head -c 900 "${WORK}/${CMAKE_MATCH_1}" OUTPUT_FILE "${WORK}/Original/${target}"
+                      RESULT_VARIABLE code)
+    else()
+      file(COPY_FILE "${WORK}/${source}" "${WORK}/Original/${target}")
+    endif()
+  endforeach()
+  set(script "${opening};click 276 178;wait 25;key 40;key 13;wait 27;key 13;wait 5;quit")
+  run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+  file(READ "${WORK}/qzlog.txt" runLog)
+  string(FIND "${runLog}" "Load failed" failed)
+  if(NOT failed EQUAL -1)
+    string(APPEND problems "${layoutName}: the load failed\n")
+  endif()
+  expect_in_order(runLog "Save recovered: CAMP.GAM (${kept} pair kept)" "Campaign loaded: " "CAMP.GAM\n")
+  file(GLOB left RELATIVE "${WORK}/Original" "${WORK}/Original/*.qz-old" "${WORK}/Original/*.qz-new")
+  if(left)
+    string(APPEND problems "${layoutName}: left behind: ${left}\n")
+  endif()
+  if("${kept}" STREQUAL "old")
+    set(keptSave FIRST)
+  else()
+    set(keptSave SECOND)
+  endif()
+  foreach(suffix "" ".qzstate")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${keptSave}.GAM${suffix}"
+                            "${WORK}/Original/CAMP.GAM${suffix}"
+                    RESULT_VARIABLE code)
+    if(NOT code EQUAL 0)
+      string(APPEND problems "${layoutName}: CAMP.GAM${suffix} is not ${keptSave}'s\n")
+    endif()
+  endforeach()
+  if(NOT problems STREQUAL "")
+    message(FATAL_ERROR "${problems}log:\n${runLog}\n${err}")
+  endif()
+endmacro()
+
+set(movedToBackups "CAMP.GAM.qz-old=FIRST.GAM" "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate"
+                   "CAMP.GAM.qz-new=partial:SECOND.GAM")
+recover(movedToBackups old)
+set(newInPlace "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qzstate=SECOND.GAM.qzstate" "CAMP.GAM.qz-old=FIRST.GAM"
+               "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate")
+recover(newInPlace new)
+message(STATUS "both interrupted saves were recovered, restored by keys, and left the kept pair's bytes")
