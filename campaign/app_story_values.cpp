@@ -3,7 +3,8 @@
 #include "shell/app.h"
 
 void App::loadStoryValuesFile() {
-    const StoryValuesFile file = readStoryValuesFile(storyValuesFilePath(resourceRoot, executableDirectory), planets);
+    const StoryValuesFile file =
+        readStoryValuesFile(storyValuesFilePath(resourceRoot, executableDirectory), planets);
     for (const std::string& problem : file.problems)
         log(widenBytes(problem));
     if (!file.present && !storyValuesFromFile)

@@ -53,8 +53,8 @@ bool hexPrefixed(std::string_view text) {
 
 // Decimal, or hexadecimal after "0x".
 std::optional<std::uint32_t> unsigned32(std::string_view text) {
-    const std::optional<std::uint64_t> value = hexPrefixed(text) ? digitsValue(text.substr(2), 16, UINT32_MAX)
-                                                                 : digitsValue(text, 10, UINT32_MAX);
+    const std::optional<std::uint64_t> value =
+        hexPrefixed(text) ? digitsValue(text.substr(2), 16, UINT32_MAX) : digitsValue(text, 10, UINT32_MAX);
     if (!value)
         return std::nullopt;
     return static_cast<std::uint32_t>(*value);
@@ -65,7 +65,8 @@ std::optional<std::uint64_t> hex64(std::string_view text) {
     return digitsValue(hexPrefixed(text) ? text.substr(2) : text, 16, UINT64_MAX);
 }
 
-std::optional<std::uint16_t> planetIdNamed(const std::vector<PlanetRecord>& planets, const std::string& name) {
+std::optional<std::uint16_t> planetIdNamed(const std::vector<PlanetRecord>& planets,
+                                           const std::string& name) {
     for (const PlanetRecord& planet : planets) {
         if (planet.name == name)
             return planet.id;
@@ -198,13 +199,15 @@ StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<Pl
         else if (section == "[models]")
             readModelsEntry(file, key, value);
         else
-            file.problems.push_back(problem(key, section.empty() ? "a key outside [story] and [models]"
-                                                                 : "a key of the unknown section " + section));
+            file.problems.push_back(problem(key, section.empty()
+                                                     ? "a key outside [story] and [models]"
+                                                     : "a key of the unknown section " + section));
     }
     return file;
 }
 
-StoryValuesFile readStoryValuesFile(const std::filesystem::path& path, const std::vector<PlanetRecord>& planets) {
+StoryValuesFile readStoryValuesFile(const std::filesystem::path& path,
+                                    const std::vector<PlanetRecord>& planets) {
     StoryValuesFile file;
     const platform::FileStatus status = platform::fileStatus(path);
     if (status.kind == platform::FileKind::Missing)

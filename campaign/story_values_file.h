@@ -39,4 +39,5 @@ StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<Pl
 // Nothing at the path: not present, no problem, every value unknown. A path that is not a regular
 // file, a file longer than kStoryValuesFileMaxBytes or one that cannot be read is not read: present,
 // one problem, every value unknown. Never throws.
-StoryValuesFile readStoryValuesFile(const std::filesystem::path& path, const std::vector<PlanetRecord>& planets);
+StoryValuesFile readStoryValuesFile(const std::filesystem::path& path,
+                                    const std::vector<PlanetRecord>& planets);

@@ -30,8 +30,8 @@ std::vector<PlanetRecord> catalog() {
 const mech3d::LimbCorrectionFingerprints kLimbs{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
 
 TEST(StoryValuesFile, TheWrittenSyntheticValuesReadBackWhole) {
-    const StoryValuesFile file =
-        parseStoryValuesFile(testsupport::storyValuesFileText(testsupport::syntheticStoryValues(), kLimbs), catalog());
+    const StoryValuesFile file = parseStoryValuesFile(
+        testsupport::storyValuesFileText(testsupport::syntheticStoryValues(), kLimbs), catalog());
     EXPECT_TRUE(file.problems.empty()) << file.problems.front();
     EXPECT_EQ(file.story, testsupport::syntheticStoryValues());
     EXPECT_TRUE(unknownStoryValues(file.story).empty());
@@ -52,30 +52,41 @@ TEST(StoryValuesFile, GoodAndBadEntries) {
     const std::vector<EntryRow> rows = {
         {"a planet by its catalog name", "[story]\nfixed_planet_6=NEW ORVAL\n",
          [](F f) { return f.story.fixedPlanetIds[5] == 140; }},
-        {"blanks, comments and CR LF lines", "; mine\r\n\r\n  [story]  \r\n# note\r\n  fixed_planet_1 =  PLANET 3 \r\n",
+        {"blanks, comments and CR LF lines",
+         "; mine\r\n\r\n  [story]  \r\n# note\r\n  fixed_planet_1 =  PLANET 3 \r\n",
          [](F f) { return f.story.fixedPlanetIds[0] == 3; }},
-        {"a planet the catalog lacks", "[story]\nfixed_planet_2=NOWHERE\n",
+        {"a planet the catalog lacks",
+         "[story]\nfixed_planet_2=NOWHERE\n",
          [](F f) { return f.story.fixedPlanetIds[1] == 0; },
          {"qzvalues.ini: fixed_planet_2: no planet of the catalog is named NOWHERE"}},
-        {"a planet name in other letter case", "[story]\nfixed_planet_3=planet 29\n",
+        {"a planet name in other letter case",
+         "[story]\nfixed_planet_3=planet 29\n",
          [](F f) { return f.story.fixedPlanetIds[2] == 0; },
          {"qzvalues.ini: fixed_planet_3: no planet of the catalog is named planet 29"}},
         {"a decimal constant", "[story]\nfallback_constant_3=305419896\n",
          [](F f) { return f.story.fallbackConstants[1] == 0x12345678u; }},
         {"a hexadecimal constant, the largest", "[story]\nfallback_constant_5=0xffffFFFF\n",
          [](F f) { return f.story.fallbackConstants[2] == 0xFFFFFFFFu; }},
-        {"a decimal constant one too large", "[story]\nfallback_constant_1=4294967296\n",
+        {"a decimal constant one too large",
+         "[story]\nfallback_constant_1=4294967296\n",
          [](F f) { return !f.story.fallbackConstants[0]; },
          {"qzvalues.ini: fallback_constant_1: not an unsigned 32-bit number: 4294967296"}},
-        {"a hexadecimal constant one too large", "[story]\nfallback_constant_1=0x100000000\n",
+        {"a hexadecimal constant one too large",
+         "[story]\nfallback_constant_1=0x100000000\n",
          [](F f) { return !f.story.fallbackConstants[0]; },
          {"qzvalues.ini: fallback_constant_1: not an unsigned 32-bit number: 0x100000000"}},
-        {"a signed, a bare prefix and a spaced constant", "[story]\nfallback_constant_1=-1\nfallback_constant_3=0x\nfallback_constant_5=12 34\n",
-         [](F f) { return !f.story.fallbackConstants[0] && !f.story.fallbackConstants[1] && !f.story.fallbackConstants[2]; },
+        {"a signed, a bare prefix and a spaced constant",
+         "[story]\nfallback_constant_1=-1\nfallback_constant_3=0x\nfallback_constant_5=12 34\n",
+         [](F f) {
+             return !f.story.fallbackConstants[0] && !f.story.fallbackConstants[1] &&
+                    !f.story.fallbackConstants[2];
+         },
          {"qzvalues.ini: fallback_constant_1: not an unsigned 32-bit number: -1",
           "qzvalues.ini: fallback_constant_3: not an unsigned 32-bit number: 0x",
           "qzvalues.ini: fallback_constant_5: not an unsigned 32-bit number: 12 34"}},
-        {"fingerprints with and without the prefix", "[models]\ndefective_limb_fingerprint_1=0123456789abcdef\ndefective_limb_fingerprint_2=0xFEDCBA9876543210\n",
+        {"fingerprints with and without the prefix",
+         "[models]\ndefective_limb_fingerprint_1=0123456789abcdef\ndefective_limb_fingerprint_2="
+         "0xFEDCBA9876543210\n",
          [](F f) { return f.limbFingerprints == kLimbs; }},
         {"a fingerprint of seventeen digits, one of no hex digits",
          "[models]\ndefective_limb_fingerprint_1=10123456789abcdef\ndefective_limb_fingerprint_2=QZ\n",
@@ -84,24 +95,30 @@ TEST(StoryValuesFile, GoodAndBadEntries) {
           "qzvalues.ini: defective_limb_fingerprint_2: not a 64-bit hexadecimal number: QZ"}},
         {"a text of 8-bit bytes widens byte to character", "[story]\nperson_1=J\xC9R\xD4ME\n",
          [](F f) { return f.story.personNames[0] == u"J\u00C9R\u00D4ME"; }},
-        {"every label key", "[story]\nstrike_choice_2=B\nbar_story_choice_1=C\narrival_choice_2=D\nleave_prompt_choice=E\n",
+        {"every label key",
+         "[story]\nstrike_choice_2=B\nbar_story_choice_1=C\narrival_choice_2=D\nleave_prompt_choice=E\n",
          [](F f) {
              return f.story.strikeChoiceLabels[1] == u"B" && f.story.barStoryChoiceLabels[0] == u"C" &&
                     f.story.arrivalChoiceLabels[1] == u"D" && f.story.leavePromptChoiceLabel == u"E";
          }},
-        {"an empty text and an empty planet", "[story]\nperson_2=\nfixed_planet_4=\n",
+        {"an empty text and an empty planet",
+         "[story]\nperson_2=\nfixed_planet_4=\n",
          [](F f) { return f.story.personNames[1].empty() && f.story.fixedPlanetIds[3] == 0; },
          {"qzvalues.ini: person_2: the value is empty", "qzvalues.ini: fixed_planet_4: the value is empty"}},
-        {"a later bad line leaves the value unknown", "[story]\nperson_1=VESSA\nperson_1=\n",
+        {"a later bad line leaves the value unknown",
+         "[story]\nperson_1=VESSA\nperson_1=\n",
          [](F f) { return f.story.personNames[0].empty(); },
          {"qzvalues.ini: person_1: the value is empty"}},
         {"unknown keys, a key of the other section, a planet past the sixth",
-         "[story]\ncolour=red\nfixed_planet_7=PLANET 3\ndefective_limb_fingerprint_1=1\n[models]\nperson_1=VESSA\n",
+         "[story]\ncolour=red\nfixed_planet_7=PLANET "
+         "3\ndefective_limb_fingerprint_1=1\n[models]\nperson_1=VESSA\n",
          [](F f) { return f.story == StoryValues{} && !f.limbFingerprints.record2; },
-         {"qzvalues.ini: colour: no such key in [story]", "qzvalues.ini: fixed_planet_7: no such key in [story]",
+         {"qzvalues.ini: colour: no such key in [story]",
+          "qzvalues.ini: fixed_planet_7: no such key in [story]",
           "qzvalues.ini: defective_limb_fingerprint_1: no such key in [story]",
           "qzvalues.ini: person_1: no such key in [models]"}},
-        {"a key outside a section and in a section of other case", "person_1=VESSA\n[Story]\nperson_2=DUMAK\n",
+        {"a key outside a section and in a section of other case",
+         "person_1=VESSA\n[Story]\nperson_2=DUMAK\n",
          [](F f) { return f.story == StoryValues{}; },
          {"qzvalues.ini: person_1: a key outside [story] and [models]",
           "qzvalues.ini: person_2: a key of the unknown section [Story]"}},
@@ -147,8 +164,10 @@ TEST(StoryValuesFile, AFileThatIsNotReadGivesOneLineAndNothingElse) {
 }
 
 TEST(StoryValuesFile, LiesBesideTheOriginalFolderElseBesideTheProgram) {
-    EXPECT_EQ(storyValuesFilePath("/games/vess/Original", "/opt/prog"), std::filesystem::path("/games/vess/qzvalues.ini"));
-    EXPECT_EQ(storyValuesFilePath("/games/vess/DATA", "/opt/prog"), std::filesystem::path("/opt/prog/qzvalues.ini"));
+    EXPECT_EQ(storyValuesFilePath("/games/vess/Original", "/opt/prog"),
+              std::filesystem::path("/games/vess/qzvalues.ini"));
+    EXPECT_EQ(storyValuesFilePath("/games/vess/DATA", "/opt/prog"),
+              std::filesystem::path("/opt/prog/qzvalues.ini"));
 }
 
 // The App on the synthetic folder with the player's file beside its "Original" folder.
@@ -169,7 +188,8 @@ class StoryValuesFileAppTest : public CampaignAppTest {
     void mark() { app->log(kMark); }
     bool loggedSinceMark(const WideString& text) const {
         const std::vector<WideString>& lines = app->debugLog.recentLines();
-        for (auto line = lines.rbegin(); line != lines.rend() && line->find(kMark) == WideString::npos; ++line) {
+        for (auto line = lines.rbegin(); line != lines.rend() && line->find(kMark) == WideString::npos;
+             ++line) {
             if (line->find(text) != WideString::npos)
                 return true;
         }
@@ -230,7 +250,8 @@ TEST_F(StoryValuesFileAppTest, ABadEntryStaysUnknownIsLoggedAndReportedAgainAfte
     EXPECT_EQ(app->storyValues, StoryValues{});
     goTo(3);
     EXPECT_FALSE(app->tryArrivalStoryMessage());
-    EXPECT_TRUE(loggedSinceMark(u"Story values not known, what needs them stays inactive: fixed story planet 1,"));
+    EXPECT_TRUE(
+        loggedSinceMark(u"Story values not known, what needs them stays inactive: fixed story planet 1,"));
 }
 
 TEST_F(StoryValuesFileAppTest, WithoutTheFileTheValuesStayAsTheyWere) {
