@@ -138,13 +138,5 @@ void listSavedGames(App& app) {
 
 void recoverInterruptedSave(App& app, const std::filesystem::path& savePath) {
     PlatformSaveFileOperations files;
-    SaveRecoveryResult result;
-    result.savePath = savePath;
-    try {
-        result.outcome = recoverInterruptedSave(savePath, files);
-    } catch (const std::filesystem::filesystem_error& error) {
-        result.outcome = SaveRecoveryOutcome::NotRecoverable;
-        result.error = error.what();
-    }
-    logRecovery(app, result);
+    logRecovery(app, recoverInterruptedSaveReporting(savePath, files));
 }

@@ -102,25 +102,10 @@ std::optional<Choice> choosePair(const Layout& layout) {
     return std::nullopt;
 }
 
-std::filesystem::filesystem_error fileSystemError(const std::string& operation, const std::string& systemText,
-                                                  const path& first, const path& second = {}) {
-    const std::string what = systemText.empty() ? operation : operation + ": " + systemText;
-    const std::error_code code = std::make_error_code(std::errc::io_error);
-    if (second.empty())
-        return std::filesystem::filesystem_error(what, first, code);
-    return std::filesystem::filesystem_error(what, first, second, code);
-}
-
-void renameOrThrow(SaveFileOperations& files, const path& from, const path& to) {
-    std::string errorText;
-    if (!files.rename(from, to, errorText))
-        throw fileSystemError("rename", errorText, from, to);
-}
-
 void removeOrThrow(SaveFileOperations& files, const path& where) {
     std::string errorText;
     if (!files.remove(where, errorText))
-        throw fileSystemError("remove", errorText, where);
+        throw saveFileError("remove", errorText, where);
 }
 
 // Each step leaves a layout that the transaction itself could have left, so that a recovery that
@@ -135,13 +120,13 @@ SaveRecoveryOutcome keepNewPair(SaveFileOperations& files, const SaveTransaction
         (moveCompanion && layout.companion.present && layout.companionBackup.present))
         return SaveRecoveryOutcome::NotRecoverable;
     if (moveSave && layout.save.present)
-        renameOrThrow(files, paths.save, paths.saveBackup);
+        renameSaveFile(files, paths.save, paths.saveBackup);
     if (moveCompanion && layout.companion.present)
-        renameOrThrow(files, paths.companion, paths.companionBackup);
+        renameSaveFile(files, paths.companion, paths.companionBackup);
     if (moveSave)
-        renameOrThrow(files, *choice.gam->where, paths.save);
+        renameSaveFile(files, *choice.gam->where, paths.save);
     if (moveCompanion)
-        renameOrThrow(files, *choice.companion->where, paths.companion);
+        renameSaveFile(files, *choice.companion->where, paths.companion);
     // The whole new pair stands at the save's paths: the old one may go.
     for (const path* leftover :
          {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
@@ -161,9 +146,9 @@ SaveRecoveryOutcome keepOldPair(SaveFileOperations& files, const SaveTransaction
         (moveSave && layout.save.present) || (moveCompanion && layout.companion.present))
         return SaveRecoveryOutcome::NotRecoverable;
     if (moveSave)
-        renameOrThrow(files, *choice.gam->where, paths.save);
+        renameSaveFile(files, *choice.gam->where, paths.save);
     if (moveCompanion)
-        renameOrThrow(files, *choice.companion->where, paths.companion);
+        renameSaveFile(files, *choice.companion->where, paths.companion);
     removeOrThrow(files, paths.newSave);
     removeOrThrow(files, paths.newCompanion);
     return SaveRecoveryOutcome::OldPairKept;
@@ -212,6 +197,18 @@ SaveRecoveryOutcome recoverInterruptedSave(const path& savePath, SaveFileOperati
                          : keepOldPair(files, paths, *layout, *choice);
 }
 
+SaveRecoveryResult recoverInterruptedSaveReporting(const path& savePath, SaveFileOperations& files) {
+    SaveRecoveryResult result;
+    result.savePath = savePath;
+    try {
+        result.outcome = recoverInterruptedSave(savePath, files);
+    } catch (const std::filesystem::filesystem_error& error) {
+        result.outcome = SaveRecoveryOutcome::NotRecoverable;
+        result.error = error.what();
+    }
+    return result;
+}
+
 std::vector<SaveRecoveryResult> recoverInterruptedSaves(const path& folder, SaveFileOperations& files) {
     std::set<path> saves;
     std::error_code code;
@@ -221,16 +218,7 @@ std::vector<SaveRecoveryResult> recoverInterruptedSaves(const path& folder, Save
             saves.insert(std::move(*save));
     }
     std::vector<SaveRecoveryResult> results;
-    for (const path& save : saves) {
-        SaveRecoveryResult result;
-        result.savePath = save;
-        try {
-            result.outcome = recoverInterruptedSave(save, files);
-        } catch (const std::filesystem::filesystem_error& error) {
-            result.outcome = SaveRecoveryOutcome::NotRecoverable;
-            result.error = error.what();
-        }
-        results.push_back(std::move(result));
-    }
+    for (const path& save : saves)
+        results.push_back(recoverInterruptedSaveReporting(save, files));
     return results;
 }

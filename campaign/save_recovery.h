@@ -34,7 +34,11 @@ struct SaveRecoveryResult {
     std::string error;  // the failed rename's or removal's text; the outcome is then NotRecoverable
 };
 
-// recoverInterruptedSave for every save of the folder (not its sub-folders) that has a temporary or
+// recoverInterruptedSave with a failed rename or removal given as the result's error.
+SaveRecoveryResult recoverInterruptedSaveReporting(const std::filesystem::path& savePath,
+                                                   SaveFileOperations& files);
+
+// recoverInterruptedSaveReporting for every save of the folder (not its sub-folders) that has a temporary or
 // a backup of its own or of its companion, including a save whose .GAM is only there as a backup; one
 // result for each, in path order. A folder that cannot be read gives none.
 std::vector<SaveRecoveryResult> recoverInterruptedSaves(const std::filesystem::path& folder,

@@ -16,29 +16,12 @@ path withSuffix(const path& base, std::string_view suffix) {
     return result;
 }
 
-// The platform reports a failed query or rename with the system's text only; the error keeps the
-// operation, the paths and that text.
-std::filesystem::filesystem_error fileSystemError(const std::string& operation, const std::string& systemText,
-                                                  const path& first, const path& second = {}) {
-    const std::string what = systemText.empty() ? operation : operation + ": " + systemText;
-    const std::error_code code = std::make_error_code(std::errc::io_error);
-    if (second.empty())
-        return std::filesystem::filesystem_error(what, first, code);
-    return std::filesystem::filesystem_error(what, first, second, code);
-}
-
 // Whether anything at all is at the path.
 bool existsAsAnything(SaveFileOperations& files, const path& where) {
     const platform::FileStatus status = files.status(where);
     if (status.kind == platform::FileKind::Error)
-        throw fileSystemError("exists", status.errorText, where);
+        throw saveFileError("exists", status.errorText, where);
     return status.kind != platform::FileKind::Missing;
-}
-
-void renameOrThrow(SaveFileOperations& files, const path& from, const path& to) {
-    std::string errorText;
-    if (!files.rename(from, to, errorText))
-        throw fileSystemError("rename", errorText, from, to);
 }
 
 struct Progress {
@@ -72,13 +55,28 @@ bool destinationExists(SaveFileOperations& files, const path& where) {
         case platform::FileKind::Regular:
             return true;
         case platform::FileKind::Error:
-            throw fileSystemError("status", status.errorText, where);
+            throw saveFileError("status", status.errorText, where);
         default:
             throw std::runtime_error("save destination is not a regular file");
     }
 }
 
 }  // namespace
+
+std::filesystem::filesystem_error saveFileError(const std::string& operation, const std::string& systemText,
+                                                const path& first, const path& second) {
+    const std::string what = systemText.empty() ? operation : operation + ": " + systemText;
+    const std::error_code code = std::make_error_code(std::errc::io_error);
+    if (second.empty())
+        return std::filesystem::filesystem_error(what, first, code);
+    return std::filesystem::filesystem_error(what, first, second, code);
+}
+
+void renameSaveFile(SaveFileOperations& files, const path& from, const path& to) {
+    std::string errorText;
+    if (!files.rename(from, to, errorText))
+        throw saveFileError("rename", errorText, from, to);
+}
 
 SaveTransactionPaths saveTransactionPaths(const path& savePath) {
     SaveTransactionPaths paths;
@@ -163,16 +161,16 @@ void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan compan
         files.writeFileBytes(paths.newSave, gamBytes);
         files.writeFileBytes(paths.newCompanion, companionBytes);
         if (saveExists) {
-            renameOrThrow(files, paths.save, paths.saveBackup);
+            renameSaveFile(files, paths.save, paths.saveBackup);
             progress.saveBackedUp = true;
         }
         if (existsAsAnything(files, paths.companion)) {
-            renameOrThrow(files, paths.companion, paths.companionBackup);
+            renameSaveFile(files, paths.companion, paths.companionBackup);
             progress.companionBackedUp = true;
         }
-        renameOrThrow(files, paths.newSave, paths.save);
+        renameSaveFile(files, paths.newSave, paths.save);
         progress.newSaveInPlace = true;
-        renameOrThrow(files, paths.newCompanion, paths.companion);
+        renameSaveFile(files, paths.newCompanion, paths.companion);
         progress.newCompanionInPlace = true;
     } catch (...) {
         rollBack(files, paths, progress);

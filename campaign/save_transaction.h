@@ -60,6 +60,15 @@ class PlatformSaveFileOperations final : public SaveFileOperations {
     bool remove(const std::filesystem::path& path, std::string& errorText) override;
 };
 
+// A refused query, rename or removal as the error the transaction throws: the operation, the paths
+// and the system's text.
+std::filesystem::filesystem_error saveFileError(const std::string& operation, const std::string& systemText,
+                                                const std::filesystem::path& first,
+                                                const std::filesystem::path& second = {});
+// files.rename, throwing saveFileError("rename", ...) when it is refused.
+void renameSaveFile(SaveFileOperations& files, const std::filesystem::path& from,
+                    const std::filesystem::path& to);
+
 // The pair is checked in memory first (the companion reader's errors pass unchanged); then the
 // leftovers and destinations: "previous save backup needs recovery", "previous save temporary files
 // need recovery", "save destination is not a regular file", or a std::filesystem::filesystem_error

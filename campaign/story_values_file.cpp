@@ -2,9 +2,9 @@
 
 #include <array>
 #include <optional>
-#include <sstream>
 
 #include "gamedata/byte_strings.h"
+#include "gamedata/ini_text.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -13,17 +13,6 @@ const std::string kFileName(kStoryValuesFileName);
 
 std::string problem(const std::string& key, const std::string& what) {
     return kFileName + ": " + key + ": " + what;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
 }
 
 std::optional<std::uint64_t> digitsValue(std::string_view digits, std::uint64_t base, std::uint64_t limit) {
@@ -178,30 +167,15 @@ std::filesystem::path storyValuesFilePath(const std::filesystem::path& resourceR
 StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<PlanetRecord>& planets) {
     StoryValuesFile file;
     file.present = true;
-    std::istringstream lines{std::string(text)};
-    std::string section;
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string line = trimmed(raw);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            section = line;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = trimmed(std::string_view(line).substr(0, equals));
-        const std::string value = trimmed(std::string_view(line).substr(equals + 1));
-        if (section == "[story]")
-            readStoryEntry(file, key, value, planets);
-        else if (section == "[models]")
-            readModelsEntry(file, key, value);
+    for (const IniEntry& entry : readIniEntries(text)) {
+        if (entry.section == "[story]")
+            readStoryEntry(file, entry.key, entry.value, planets);
+        else if (entry.section == "[models]")
+            readModelsEntry(file, entry.key, entry.value);
         else
-            file.problems.push_back(problem(key, section.empty()
-                                                     ? "a key outside [story] and [models]"
-                                                     : "a key of the unknown section " + section));
+            file.problems.push_back(
+                problem(entry.key, entry.section.empty() ? "a key outside [story] and [models]"
+                                                         : "a key of the unknown section " + entry.section));
     }
     return file;
 }

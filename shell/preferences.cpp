@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "gamedata/byte_strings.h"
@@ -39,17 +38,6 @@ WideString resolutionLabel(std::int32_t index) {
     return widenBytes(std::to_string(preset.width) + "X" + std::to_string(preset.height));
 }
 
-std::string trimAsciiSpace(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 std::string preferencesText(const Preferences& preferences) {
     std::string text = "; Torvanet: Vessaly preferences (independent of DOS saves)\n";
     text += "[display]\n";
@@ -63,29 +51,14 @@ std::string preferencesText(const Preferences& preferences) {
 
 Preferences parsePreferences(std::string_view text) {
     Preferences preferences;
-    std::istringstream lines{std::string(text)};
-    std::string section;
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string line = trimAsciiSpace(raw);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            section = line;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = trimAsciiSpace(std::string_view(line).substr(0, equals));
-        const std::string value = trimAsciiSpace(std::string_view(line).substr(equals + 1));
-        if (section == "[controls]" && key == "mouselook") {
-            readSwitch(value, preferences.mouselook);
-        } else if (section == "[display]" && key == "fullscreen") {
-            readSwitch(value, preferences.fullscreen);
-        } else if (section == "[display]" && key == "resolution") {
+    for (const IniEntry& entry : readIniEntries(text)) {
+        if (entry.section == "[controls]" && entry.key == "mouselook") {
+            readSwitch(entry.value, preferences.mouselook);
+        } else if (entry.section == "[display]" && entry.key == "fullscreen") {
+            readSwitch(entry.value, preferences.fullscreen);
+        } else if (entry.section == "[display]" && entry.key == "resolution") {
             for (std::int32_t i = 0; i < 8; ++i) {
-                if (value == resolutionValue(i))
+                if (entry.value == resolutionValue(i))
                     preferences.resolutionIndex = i;
             }
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "gamedata/ini_text.h"
 #include "platform/wide_string.h"
 
 struct ResolutionPreset {
@@ -37,8 +38,6 @@ struct Preferences {
 
     bool operator==(const Preferences&) const = default;
 };
-
-std::string trimAsciiSpace(std::string_view text);
 
 // The exact bytes that savePreferences writes.
 std::string preferencesText(const Preferences& preferences);
