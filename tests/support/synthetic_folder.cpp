@@ -376,9 +376,9 @@ ModelTableSpec effectModelTableSpec() {
         std::uint8_t colour;  // EGA
     };
     static constexpr Flash kFlashes[] = {{16, 15}, {24, 14}, {32, 14}, {40, 12}, {32, 12}, {24, 4}};
-    ModelTableSpec spec = chassisModelTableSpec();
+    ModelTableSpec table = chassisModelTableSpec();
     for (std::size_t k = 0; k < std::size(kFlashes); ++k) {
-        ModelRecordSpec& record = spec.records[2 + k];
+        ModelRecordSpec& record = table.records[2 + k];
         const auto origin = static_cast<std::uint8_t>(record.vertices.size());
         record.vertices.push_back({0, 0, 0});
         ModelCommandSpec point;
@@ -387,7 +387,7 @@ ModelTableSpec effectModelTableSpec() {
         point.paramBytes = {origin, 0, kFlashes[k].colour, 0};
         record.parts.front().variants.front().commands.push_back(point);
     }
-    return spec;
+    return table;
 }
 
 std::vector<std::uint8_t> asVector(const ByteImage& bytes) {
