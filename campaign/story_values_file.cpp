@@ -160,8 +160,7 @@ std::string notRead(const std::string& why) {
 
 std::filesystem::path storyValuesFilePath(const std::filesystem::path& resourceRoot,
                                           const std::filesystem::path& programFolder) {
-    return (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : programFolder) /
-           std::string(kStoryValuesFileName);
+    return settingsFolder(resourceRoot, programFolder) / std::string(kStoryValuesFileName);
 }
 
 StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<PlanetRecord>& planets) {

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "gamedata/ini_text.h"
 #include "platform/automation.h"
 #include "platform/file_system.h"
 #include "shell/app.h"
@@ -54,9 +55,7 @@ bool App::initialize(int show) {
     seedCampaignRng(platform::automationCampaignSeed().value_or(biosTicksSinceMidnight()));
     loadGameResources();
 
-    preferencesPath =
-        (resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : executableDirectory) /
-        "qzvald.ini";
+    preferencesPath = settingsFolder(resourceRoot, executableDirectory) / "qzvald.ini";
     PreferencesFileState preferencesState = PreferencesFileState::Read;
     preferences = loadPreferences(preferencesPath, preferencesState);
     if (const WideString line = preferencesFileLogLine(preferencesState, preferencesPath); !line.empty())
