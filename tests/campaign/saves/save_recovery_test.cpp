@@ -251,7 +251,9 @@ class SaveRecoveryTest : public ::testing::Test {
     std::string errorOfNextSave() {
         const std::vector<std::uint8_t> image = testsupport::GamWriter().u16(73, 333).bytes();
         try {
-            runSaveTransaction(save, image, writeMechStateCompanion(image, {}), realFiles);
+            // Without the flushes, which a kill does not need and which only slow the test down.
+            StoppingFiles files;
+            runSaveTransaction(save, image, writeMechStateCompanion(image, {}), files);
         } catch (const std::exception& error) {
             return error.what();
         }
