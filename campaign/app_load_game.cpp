@@ -47,8 +47,7 @@ bool somethingAt(const path& where) {
     const path found = platform::resolveExisting(where);
     const platform::FileStatus status = files.status(found);
     if (status.kind == platform::FileKind::Error)
-        throw std::filesystem::filesystem_error("exists: " + status.errorText, found,
-                                                std::make_error_code(std::errc::io_error));
+        throw saveFileError("exists", status.code, found);
     return status.kind != platform::FileKind::Missing;
 }
 
@@ -124,7 +123,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
     BattleSession battleBefore = takeBattleRecords(battle);
     try {
         const path found = platform::resolveExisting(savePath);
-        recoverInterruptedSave(*this, found);
+        recoverAndLogInterruptedSave(*this, found);
         refuseInterruptedSave(found);
         // Only a file of the image's size is read, so that a huge one cannot exhaust the memory.
         const GamImage image = loadFileBytes(found, kGamImageSize, "invalid save size");

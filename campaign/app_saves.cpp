@@ -45,12 +45,29 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 
 void logRecovery(App& app, const SaveRecoveryResult& result) {
     const WideString name = platform::wideFromPath(result.savePath.filename());
-    if (!result.error.empty())
+    if (!result.error.empty()) {
         app.log(u"Save recovery failed: " + name + u": " + widenBytes(result.error));
-    else if (result.outcome == SaveRecoveryOutcome::NewPairKept)
-        app.log(u"Save recovered: " + name + u" (new pair kept)");
-    else if (result.outcome == SaveRecoveryOutcome::OldPairKept)
-        app.log(u"Save recovered: " + name + u" (old pair kept)");
+        return;
+    }
+    switch (result.outcome) {
+        case SaveRecoveryOutcome::NothingToRecover:
+            break;
+        case SaveRecoveryOutcome::NewPairKept:
+            app.log(u"Save recovered: " + name + u" (new pair kept)");
+            break;
+        case SaveRecoveryOutcome::OldPairKept:
+            app.log(u"Save recovered: " + name + u" (old pair kept)");
+            break;
+        case SaveRecoveryOutcome::SaveKeptWithoutCompanion:
+            app.log(u"Save recovered: " + name + u" (kept without a companion)");
+            break;
+        case SaveRecoveryOutcome::TemporariesRemoved:
+            app.log(u"Save recovered: " + name + u" (unfinished new files removed)");
+            break;
+        case SaveRecoveryOutcome::NotRecoverable:
+            app.log(u"Save recovery: " + name + u" left as it is: " + widenBytes(result.reason));
+            break;
+    }
 }
 
 }  // namespace
@@ -92,7 +109,7 @@ void App::reloadCrewMirrorTemplate() {
 bool App::saveCampaign(const std::filesystem::path& path) {
     try {
         checkSaveFileName(path);
-        recoverInterruptedSave(*this, path);
+        recoverAndLogInterruptedSave(*this, path);
         GamImage image = gamBaseImage();
         if (image.size() != kGamImageSize)
             image.assign(kGamImageSize, 0);
@@ -104,6 +121,12 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         clearSaveFailureLine(statusLine);
         log(u"Campaign saved: " + platform::wideFromPath(path));
         return true;
+    } catch (const SaveNewFilesKept& error) {
+        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
+        log(statusLine);
+        log(u"The new files of " + platform::wideFromPath(path.filename()) +
+            u" replace this save the next time the restore screen opens or the save is loaded or saved");
+        return false;
     } catch (const std::exception& error) {
         statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
         log(statusLine);
@@ -136,7 +159,7 @@ void listSavedGames(App& app) {
     app.saveList = saveListFromCandidates(candidates);
 }
 
-void recoverInterruptedSave(App& app, const std::filesystem::path& savePath) {
+void recoverAndLogInterruptedSave(App& app, const std::filesystem::path& savePath) {
     PlatformSaveFileOperations files;
     logRecovery(app, recoverInterruptedSaveReporting(savePath, files));
 }

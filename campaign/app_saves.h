@@ -23,7 +23,7 @@ void restoreMarketFromSave(App& app, const MarketStock& stock);
 // Rebuilds the App's save list from the resource root, after recovering the folder's interrupted
 // saves.
 void listSavedGames(App& app);
-// Recovers an interrupted save at the path (campaign/save_recovery.h) and logs what it kept. A
-// recovery that fails is logged and changes nothing more: the load's or the save's own refusal of
-// the leftovers then speaks.
-void recoverInterruptedSave(App& app, const std::filesystem::path& savePath);
+// Recovers an interrupted save at the path (campaign/save_recovery.h) and logs what it kept, or why
+// it left the files as they are. A recovery that fails is logged and changes nothing more: the
+// load's or the save's own refusal of the leftovers then speaks.
+void recoverAndLogInterruptedSave(App& app, const std::filesystem::path& savePath);

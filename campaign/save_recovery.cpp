@@ -17,6 +17,7 @@ using std::filesystem::path;
 // role, its bytes (a .GAM of exactly one block, a companion within the reader's bound).
 struct Candidate {
     const path* where = nullptr;
+    const char* role = "";
     bool present = false;
     std::optional<std::vector<std::uint8_t>> bytes;
 };
@@ -31,31 +32,73 @@ struct Choice {
     bool isNew = false;
 };
 
-// Nothing when a file is anything but a regular file or its query fails: that keeps the refusals.
-std::optional<Layout> readLayout(const SaveTransactionPaths& paths, SaveFileOperations& files) {
+// One change the recovery makes, in order.
+struct Step {
+    bool rename = false;  // else a removal of `from`
+    const path* from = nullptr;
+    const path* to = nullptr;
+};
+
+struct Plan {
+    SaveRecoveryOutcome outcome = SaveRecoveryOutcome::NothingToRecover;
+    std::string reason;  // for NotRecoverable
+    std::vector<Step> steps;
+};
+
+Plan refused(std::string reason) {
+    return {SaveRecoveryOutcome::NotRecoverable, std::move(reason), {}};
+}
+
+// Nothing, with the reason in `reason`, when a file is anything but a regular file or its query or
+// read fails: that keeps the refusals. A file too long for its role is simply not whole.
+std::optional<Layout> readLayout(const SaveTransactionPaths& paths, SaveFileOperations& files,
+                                 std::string& reason) {
     Layout layout;
     layout.save.where = &paths.save;
+    layout.save.role = "the save";
     layout.companion.where = &paths.companion;
+    layout.companion.role = "the companion";
     layout.newSave.where = &paths.newSave;
+    layout.newSave.role = "the new save";
     layout.newCompanion.where = &paths.newCompanion;
+    layout.newCompanion.role = "the new companion";
     layout.saveBackup.where = &paths.saveBackup;
+    layout.saveBackup.role = "the save backup";
     layout.companionBackup.where = &paths.companionBackup;
+    layout.companionBackup.role = "the companion backup";
     for (Candidate* candidate : {&layout.save, &layout.companion, &layout.newSave, &layout.newCompanion,
                                  &layout.saveBackup, &layout.companionBackup}) {
-        const platform::FileKind kind = files.status(*candidate->where).kind;
-        if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular)
+        const platform::FileStatus status = files.status(*candidate->where);
+        if (status.kind == platform::FileKind::Error) {
+            reason = std::string("the status of ") + candidate->role + " cannot be read: " + status.errorText;
             return std::nullopt;
-        candidate->present = kind == platform::FileKind::Regular;
+        }
+        if (status.kind != platform::FileKind::Missing && status.kind != platform::FileKind::Regular) {
+            reason = std::string(candidate->role) + " is not a regular file";
+            return std::nullopt;
+        }
+        candidate->present = status.kind == platform::FileKind::Regular;
     }
+    const auto read = [&](Candidate& candidate, std::uint64_t maxBytes) {
+        if (!candidate.present)
+            return true;
+        platform::ReadFailure failure = platform::ReadFailure::None;
+        candidate.bytes = files.readFileBytes(*candidate.where, maxBytes, failure);
+        if (!candidate.bytes && failure != platform::ReadFailure::TooLarge) {
+            reason = std::string(candidate.role) + " cannot be read";
+            return false;
+        }
+        return true;
+    };
     for (Candidate* gam : {&layout.save, &layout.newSave, &layout.saveBackup}) {
-        if (gam->present)
-            gam->bytes = files.readFileBytes(*gam->where, kGamImageSize);
+        if (!read(*gam, kGamImageSize))
+            return std::nullopt;
         if (gam->bytes && gam->bytes->size() != kGamImageSize)
             gam->bytes.reset();
     }
     for (Candidate* companion : {&layout.companion, &layout.newCompanion, &layout.companionBackup}) {
-        if (companion->present)
-            companion->bytes = files.readFileBytes(*companion->where, kCompanionMaxSize);
+        if (!read(*companion, kCompanionMaxSize))
+            return std::nullopt;
     }
     return layout;
 }
@@ -102,56 +145,105 @@ std::optional<Choice> choosePair(const Layout& layout) {
     return std::nullopt;
 }
 
-void removeOrThrow(SaveFileOperations& files, const path& where) {
-    std::string errorText;
-    if (!files.remove(where, errorText))
-        throw saveFileError("remove", errorText, where);
+Step renameStep(const path& from, const path& to) {
+    return {true, &from, &to};
+}
+
+Step removeStep(const path& where) {
+    return {false, &where, nullptr};
 }
 
 // Each step leaves a layout that the transaction itself could have left, so that a recovery that
 // stops part-way is taken up by the next one.
-SaveRecoveryOutcome keepNewPair(SaveFileOperations& files, const SaveTransactionPaths& paths,
-                                const Layout& layout, const Choice& choice) {
+Plan keepNewPair(const SaveTransactionPaths& paths, const Layout& layout, const Choice& choice) {
     const bool moveSave = choice.gam->where != &paths.save;
     const bool moveCompanion = choice.companion->where != &paths.companion;
     // What stands at the save's paths goes aside under a free backup name, never overwritten before
     // the new pair stands; a backup name already taken leaves nowhere to put it.
     if ((moveSave && layout.save.present && layout.saveBackup.present) ||
         (moveCompanion && layout.companion.present && layout.companionBackup.present))
-        return SaveRecoveryOutcome::NotRecoverable;
+        return refused("no free backup name for what stands at the save's paths");
+    Plan plan{SaveRecoveryOutcome::NewPairKept, "", {}};
     if (moveSave && layout.save.present)
-        renameSaveFile(files, paths.save, paths.saveBackup);
+        plan.steps.push_back(renameStep(paths.save, paths.saveBackup));
     if (moveCompanion && layout.companion.present)
-        renameSaveFile(files, paths.companion, paths.companionBackup);
+        plan.steps.push_back(renameStep(paths.companion, paths.companionBackup));
     if (moveSave)
-        renameSaveFile(files, *choice.gam->where, paths.save);
+        plan.steps.push_back(renameStep(*choice.gam->where, paths.save));
     if (moveCompanion)
-        renameSaveFile(files, *choice.companion->where, paths.companion);
+        plan.steps.push_back(renameStep(*choice.companion->where, paths.companion));
     // The whole new pair stands at the save's paths: the old one may go.
     for (const path* leftover :
          {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
-        removeOrThrow(files, *leftover);
-    return SaveRecoveryOutcome::NewPairKept;
+        plan.steps.push_back(removeStep(*leftover));
+    return plan;
 }
 
-SaveRecoveryOutcome keepOldPair(SaveFileOperations& files, const SaveTransactionPaths& paths,
-                                const Layout& layout, const Choice& choice) {
+Plan keepOldPair(const SaveTransactionPaths& paths, const Layout& layout, const Choice& choice) {
     const bool moveSave = choice.gam->where != &paths.save;
     const bool moveCompanion = choice.companion != nullptr && choice.companion->where != &paths.companion;
-    // A backup that is not the one kept may be old data, and so may a file that the kept one would
-    // replace: a transaction leaves neither beside an old pair that is not whole elsewhere.
+    const SaveRecoveryOutcome kept = choice.companion == nullptr
+                                         ? SaveRecoveryOutcome::SaveKeptWithoutCompanion
+                                         : SaveRecoveryOutcome::OldPairKept;
+    // A backup that is not the one kept may be old data, and so may a file at the companion's path
+    // that the kept one would replace: a transaction leaves neither beside an old pair that is not
+    // whole elsewhere.
     if ((layout.saveBackup.present && choice.gam->where != &paths.saveBackup) ||
         (layout.companionBackup.present &&
          (choice.companion == nullptr || choice.companion->where != &paths.companionBackup)) ||
-        (moveSave && layout.save.present) || (moveCompanion && layout.companion.present))
-        return SaveRecoveryOutcome::NotRecoverable;
+        (moveCompanion && layout.companion.present) ||
+        (moveSave && layout.save.present && layout.companion.present))
+        return refused("a file stands beside the old pair that no save leaves");
+    Plan plan{kept, "", {}};
+    if (moveSave && layout.save.present) {
+        // The old pair stands whole in the backups and nothing at the companion's path: the file at
+        // the save's path is then the new one, which did not reach the disk whole with its
+        // companion. The temporaries go first, so that no step leaves a new pair that looks whole;
+        // the rename replaces that file, and the old pair is back.
+        plan.steps.push_back(removeStep(paths.newSave));
+        plan.steps.push_back(removeStep(paths.newCompanion));
+    }
     if (moveSave)
-        renameSaveFile(files, *choice.gam->where, paths.save);
+        plan.steps.push_back(renameStep(*choice.gam->where, paths.save));
     if (moveCompanion)
-        renameSaveFile(files, *choice.companion->where, paths.companion);
-    removeOrThrow(files, paths.newSave);
-    removeOrThrow(files, paths.newCompanion);
-    return SaveRecoveryOutcome::OldPairKept;
+        plan.steps.push_back(renameStep(*choice.companion->where, paths.companion));
+    plan.steps.push_back(removeStep(paths.newSave));
+    plan.steps.push_back(removeStep(paths.newCompanion));
+    return plan;
+}
+
+Plan planRecovery(const SaveTransactionPaths& paths, SaveFileOperations& files) {
+    bool anyLeftover = false;
+    for (const path* leftover :
+         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
+        anyLeftover = anyLeftover || files.status(*leftover).kind != platform::FileKind::Missing;
+    if (!anyLeftover)
+        return {};
+    std::string reason;
+    const std::optional<Layout> layout = readLayout(paths, files, reason);
+    if (!layout)
+        return refused(reason);
+    if (const std::optional<Choice> choice = choosePair(*layout))
+        return choice->isNew ? keepNewPair(paths, *layout, *choice) : keepOldPair(paths, *layout, *choice);
+    // A first save cut off while it wrote: nothing old to protect, and the name is freed.
+    if (!layout->save.present && !layout->companion.present && !layout->saveBackup.present &&
+        !layout->companionBackup.present)
+        return {SaveRecoveryOutcome::TemporariesRemoved,
+                "",
+                {removeStep(paths.newSave), removeStep(paths.newCompanion)}};
+    return refused("no whole pair can be formed");
+}
+
+void carryOut(SaveFileOperations& files, const Plan& plan) {
+    for (const Step& step : plan.steps) {
+        if (step.rename) {
+            renameSaveFile(files, *step.from, *step.to);
+            continue;
+        }
+        std::error_code code;
+        if (!files.remove(*step.from, code))
+            throw saveFileError("remove", code, *step.from);
+    }
 }
 
 // In the file system's own characters, so that no name is converted on the way.
@@ -181,27 +273,24 @@ std::optional<path> saveOfTransactionFile(const path& file) {
 
 SaveRecoveryOutcome recoverInterruptedSave(const path& savePath, SaveFileOperations& files) {
     const SaveTransactionPaths paths = saveTransactionPaths(savePath);
-    bool anyLeftover = false;
-    for (const path* leftover :
-         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
-        anyLeftover = anyLeftover || files.status(*leftover).kind != platform::FileKind::Missing;
-    if (!anyLeftover)
-        return SaveRecoveryOutcome::NothingToRecover;
-    const std::optional<Layout> layout = readLayout(paths, files);
-    if (!layout)
-        return SaveRecoveryOutcome::NotRecoverable;
-    const std::optional<Choice> choice = choosePair(*layout);
-    if (!choice)
-        return SaveRecoveryOutcome::NotRecoverable;
-    return choice->isNew ? keepNewPair(files, paths, *layout, *choice)
-                         : keepOldPair(files, paths, *layout, *choice);
+    const Plan plan = planRecovery(paths, files);
+    carryOut(files, plan);
+    return plan.outcome;
+}
+
+SaveRecoveryOutcome decideInterruptedSave(const path& savePath, SaveFileOperations& files) {
+    return planRecovery(saveTransactionPaths(savePath), files).outcome;
 }
 
 SaveRecoveryResult recoverInterruptedSaveReporting(const path& savePath, SaveFileOperations& files) {
     SaveRecoveryResult result;
     result.savePath = savePath;
+    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
+    const Plan plan = planRecovery(paths, files);
+    result.outcome = plan.outcome;
+    result.reason = plan.reason;
     try {
-        result.outcome = recoverInterruptedSave(savePath, files);
+        carryOut(files, plan);
     } catch (const std::filesystem::filesystem_error& error) {
         result.outcome = SaveRecoveryOutcome::NotRecoverable;
         result.error = error.what();

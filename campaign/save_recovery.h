@@ -6,7 +6,8 @@
 // the old one, and tells them apart by checking each possible pair's bytes, not by which names
 // exist (a save that had no companion and an interrupted rollback leave patterns that look alike).
 // No file that holds the old save or its companion is removed or overwritten unless the whole new
-// pair stands at the save's paths, so a recovery that is itself interrupted loses nothing either.
+// pair stands at the save's paths, so a recovery that is itself interrupted loses nothing either;
+// each of its steps leaves a layout that the next recovery finishes the same way.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,21 +18,28 @@ enum class SaveRecoveryOutcome {
     NothingToRecover,  // no transaction file is there
     NewPairKept,
     OldPairKept,
-    // No whole pair can be formed, a file is not a regular file, a status query failed, or the files
-    // are in no order a transaction leaves: nothing was changed, and the refusals stay.
+    SaveKeptWithoutCompanion,  // a .GAM with no companion anywhere: an old one, or a first save's
+    TemporariesRemoved,        // a first save's temporaries that form no whole pair; the name is free
+    // A file is not a regular file or cannot be queried or read, no whole pair can be formed beside
+    // old data, or the files are in no order a save of this program leaves: nothing was changed,
+    // and the refusals stay.
     NotRecoverable,
 };
 
-// Decides from the six files of the save path (the .GAM read only when 1816 bytes long, a companion
+// Decides from the six files of the save path (the .GAM read only up to 1816 bytes, a companion
 // only up to kCompanionMaxSize) and carries the decision out. A rename or removal that fails throws
 // its std::filesystem::filesystem_error ("rename", "remove"); the files are then left in a state that
 // a later recovery takes up, with nothing of the old pair lost.
 SaveRecoveryOutcome recoverInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);
 
+// What recoverInterruptedSave would do with the files as they are, changing nothing.
+SaveRecoveryOutcome decideInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);
+
 struct SaveRecoveryResult {
     std::filesystem::path savePath;
     SaveRecoveryOutcome outcome = SaveRecoveryOutcome::NothingToRecover;
-    std::string error;  // the failed rename's or removal's text; the outcome is then NotRecoverable
+    std::string error;   // the failed rename's or removal's text; the outcome is then NotRecoverable
+    std::string reason;  // why a layout is left as it is, for NotRecoverable without an error
 };
 
 // recoverInterruptedSave with a failed rename or removal given as the result's error.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "campaign/mech_state_companion.h"
+#include "campaign/save_recovery.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ path withSuffix(const path& base, std::string_view suffix) {
 bool existsAsAnything(SaveFileOperations& files, const path& where) {
     const platform::FileStatus status = files.status(where);
     if (status.kind == platform::FileKind::Error)
-        throw saveFileError("exists", status.errorText, where);
+        throw saveFileError("exists", status.code, where);
     return status.kind != platform::FileKind::Missing;
 }
 
@@ -33,7 +34,7 @@ struct Progress {
 
 // Each step ignores its own failure: the rollback restores what it can.
 void rollBack(SaveFileOperations& files, const SaveTransactionPaths& paths, const Progress& progress) {
-    std::string ignored;
+    std::error_code ignored;
     if (progress.newSaveInPlace)
         files.remove(paths.save, ignored);
     if (progress.newCompanionInPlace)
@@ -44,6 +45,14 @@ void rollBack(SaveFileOperations& files, const SaveTransactionPaths& paths, cons
         files.rename(paths.companionBackup, paths.companion, ignored);
     files.remove(paths.newSave, ignored);
     files.remove(paths.newCompanion, ignored);
+    // So that a power cut cannot bring back what the player was told is gone.
+    files.flushFolder(paths.save.parent_path(), ignored);
+}
+
+void flushOrThrow(SaveFileOperations& files, const path& where, bool folder) {
+    std::error_code code;
+    if (!(folder ? files.flushFolder(where, code) : files.flushFile(where, code)))
+        throw saveFileError("flush", code, where);
 }
 
 // A destination that does not exist is fine; one that exists must be a regular file.
@@ -55,7 +64,7 @@ bool destinationExists(SaveFileOperations& files, const path& where) {
         case platform::FileKind::Regular:
             return true;
         case platform::FileKind::Error:
-            throw saveFileError("status", status.errorText, where);
+            throw saveFileError("status", status.code, where);
         default:
             throw std::runtime_error("save destination is not a regular file");
     }
@@ -63,20 +72,24 @@ bool destinationExists(SaveFileOperations& files, const path& where) {
 
 }  // namespace
 
-std::filesystem::filesystem_error saveFileError(const std::string& operation, const std::string& systemText,
+std::filesystem::filesystem_error saveFileError(const std::string& operation, std::error_code code,
                                                 const path& first, const path& second) {
-    const std::string what = systemText.empty() ? operation : operation + ": " + systemText;
-    const std::error_code code = std::make_error_code(std::errc::io_error);
+    // The error's text is "filesystem error: OPERATION: SYSTEM MESSAGE [first] [second]".
+    if (!code)
+        code = std::make_error_code(std::errc::io_error);
     if (second.empty())
-        return std::filesystem::filesystem_error(what, first, code);
-    return std::filesystem::filesystem_error(what, first, second, code);
+        return std::filesystem::filesystem_error(operation, first, code);
+    return std::filesystem::filesystem_error(operation, first, second, code);
 }
 
 void renameSaveFile(SaveFileOperations& files, const path& from, const path& to) {
-    std::string errorText;
-    if (!files.rename(from, to, errorText))
-        throw saveFileError("rename", errorText, from, to);
+    std::error_code code;
+    if (!files.rename(from, to, code))
+        throw saveFileError("rename", code, from, to);
 }
+
+SaveNewFilesKept::SaveNewFilesKept(const std::string& failure)
+    : std::runtime_error("new files kept: " + failure) {}
 
 SaveTransactionPaths saveTransactionPaths(const path& savePath) {
     SaveTransactionPaths paths;
@@ -113,24 +126,27 @@ void PlatformSaveFileOperations::writeFileBytes(const path& where, ByteSpan byte
         throw std::runtime_error("cannot finish campaign save");
 }
 
-bool PlatformSaveFileOperations::rename(const path& from, const path& to, std::string& errorText) {
-    // The platform's replacing rename flushes the new file and writes the rename through.
-    return platform::replaceFile(from, to, errorText);
+bool PlatformSaveFileOperations::flushFile(const path& where, std::error_code& code) {
+    return platform::flushFile(where, code);
 }
 
-bool PlatformSaveFileOperations::remove(const path& where, std::string& errorText) {
-    std::error_code code;
+bool PlatformSaveFileOperations::flushFolder(const path& folder, std::error_code& code) {
+    return platform::flushFolder(folder, code);
+}
+
+bool PlatformSaveFileOperations::rename(const path& from, const path& to, std::error_code& code) {
+    // The platform's replacing rename flushes the new file and writes the rename through.
+    return platform::replaceFile(from, to, code);
+}
+
+bool PlatformSaveFileOperations::remove(const path& where, std::error_code& code) {
     std::filesystem::remove(where, code);
-    if (code) {
-        errorText = code.message();
-        return false;
-    }
-    return true;
+    return !code;
 }
 
 std::optional<std::vector<std::uint8_t>> SaveFileOperations::readFileBytes(const path& where,
-                                                                           std::uint64_t maxBytes) {
-    platform::ReadFailure failure = platform::ReadFailure::None;
+                                                                           std::uint64_t maxBytes,
+                                                                           platform::ReadFailure& failure) {
     return platform::readFileBytes(where, failure, maxBytes);
 }
 
@@ -160,6 +176,11 @@ void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan compan
     try {
         files.writeFileBytes(paths.newSave, gamBytes);
         files.writeFileBytes(paths.newCompanion, companionBytes);
+        // Both temporaries and the entries naming them are on the disk before any rename, so that a
+        // power cut never finds a new file in place whose partner did not reach the disk.
+        flushOrThrow(files, paths.newSave, false);
+        flushOrThrow(files, paths.newCompanion, false);
+        flushOrThrow(files, paths.save.parent_path(), true);
         if (saveExists) {
             renameSaveFile(files, paths.save, paths.saveBackup);
             progress.saveBackedUp = true;
@@ -172,12 +193,18 @@ void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan compan
         progress.newSaveInPlace = true;
         renameSaveFile(files, paths.newCompanion, paths.companion);
         progress.newCompanionInPlace = true;
+    } catch (const std::exception& failure) {
+        rollBack(files, paths, progress);
+        // A rollback refused part-way may leave the whole new pair, which the next recovery keeps.
+        if (decideInterruptedSave(savePath, files) == SaveRecoveryOutcome::NewPairKept)
+            throw SaveNewFilesKept(failure.what());
+        throw;
     } catch (...) {
         rollBack(files, paths, progress);
         throw;
     }
 
-    std::string ignored;
+    std::error_code ignored;
     if (progress.saveBackedUp)
         files.remove(paths.saveBackup, ignored);
     if (progress.companionBackedUp)

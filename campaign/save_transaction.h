@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "gamedata/main_image.h"
@@ -37,43 +39,60 @@ class SaveFileOperations {
     // Creates or truncates the file and writes every byte. Throws "cannot write campaign save" when
     // it cannot be opened or written, "cannot finish campaign save" when it cannot be closed.
     virtual void writeFileBytes(const std::filesystem::path& path, ByteSpan bytes) = 0;
-    // Replaces `to` by `from`; false with the system's text.
+    // Puts the file's bytes on the disk; false with the system's code.
+    virtual bool flushFile(const std::filesystem::path& path, std::error_code& code) = 0;
+    // Puts the folder's entries (creations, renames, removals) on the disk; false with the system's
+    // code.
+    virtual bool flushFolder(const std::filesystem::path& folder, std::error_code& code) = 0;
+    // Replaces `to` by `from`, written through to the disk; false with the system's code.
     virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::string& errorText) = 0;
-    // Removes a file; false with the system's text. A missing file is not an error.
-    virtual bool remove(const std::filesystem::path& path, std::string& errorText) = 0;
+                        std::error_code& code) = 0;
+    // Removes a file; false with the system's code. A missing file is not an error.
+    virtual bool remove(const std::filesystem::path& path, std::error_code& code) = 0;
     // Every byte of a regular file of at most `maxBytes`; nothing when it is anything else, longer,
-    // or cannot be read. The length is known before anything is read. Reads the real file unless a
-    // test overrides it.
+    // or cannot be read, with the reason in `failure`. The length is known before anything is read.
+    // Reads the real file unless a test overrides it.
     virtual std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                                   std::uint64_t maxBytes);
+                                                                   std::uint64_t maxBytes,
+                                                                   platform::ReadFailure& failure);
 };
 
-// The real files, through the platform layer: the rename writes through to the disk, and the new
-// file's contents reach the disk before the rename makes it the only copy.
+// The real files, through the platform layer: the flushes and the written-through rename.
 class PlatformSaveFileOperations final : public SaveFileOperations {
   public:
     platform::FileStatus status(const std::filesystem::path& path) override;
     void writeFileBytes(const std::filesystem::path& path, ByteSpan bytes) override;
+    bool flushFile(const std::filesystem::path& path, std::error_code& code) override;
+    bool flushFolder(const std::filesystem::path& folder, std::error_code& code) override;
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
-                std::string& errorText) override;
-    bool remove(const std::filesystem::path& path, std::string& errorText) override;
+                std::error_code& code) override;
+    bool remove(const std::filesystem::path& path, std::error_code& code) override;
 };
 
-// A refused query, rename or removal as the error the transaction throws: the operation, the paths
-// and the system's text.
-std::filesystem::filesystem_error saveFileError(const std::string& operation, const std::string& systemText,
+// A refused query, flush, rename or removal as the error the transaction throws: the operation's
+// name, the system's code (its message follows the name) and the paths. A call that gave no code
+// carries io_error.
+std::filesystem::filesystem_error saveFileError(const std::string& operation, std::error_code code,
                                                 const std::filesystem::path& first,
                                                 const std::filesystem::path& second = {});
 // files.rename, throwing saveFileError("rename", ...) when it is refused.
 void renameSaveFile(SaveFileOperations& files, const std::filesystem::path& from,
                     const std::filesystem::path& to);
 
+// A save that failed and rolled back, leaving the whole new pair where the recovery of interrupted
+// saves keeps it: the message is "new files kept: " and the failure's own message.
+class SaveNewFilesKept : public std::runtime_error {
+  public:
+    explicit SaveNewFilesKept(const std::string& failure);
+};
+
 // The pair is checked in memory first (the companion reader's errors pass unchanged); then the
 // leftovers and destinations: "previous save backup needs recovery", "previous save temporary files
 // need recovery", "save destination is not a regular file", or a std::filesystem::filesystem_error
-// of the failing operation ("exists", "status", "rename"). A failure while the files are replaced
-// rolls back to the old pair as far as it can and rethrows.
+// of the failing operation ("exists", "status", "flush", "rename"). Both temporaries and their
+// folder are flushed before the first rename. A failure while the files are replaced rolls back to
+// the old pair as far as it can and rethrows; when what the rollback left is a whole new pair that
+// recovery would keep, it throws SaveNewFilesKept instead.
 void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes,
                         SaveFileOperations& files);
 void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes);

@@ -25,6 +25,7 @@ FileStatus fileStatus(const std::filesystem::path& path) {
             if (ec) {
                 result.kind = FileKind::Error;
                 result.errorText = ec.message();
+                result.code = ec;
             } else {
                 result.kind = FileKind::Other;
             }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,7 @@ enum class FileKind { Missing, Regular, Directory, Other, Error };
 struct FileStatus {
     FileKind kind = FileKind::Missing;
     std::string errorText;  // the system's text, set only for FileKind::Error
+    std::error_code code;   // the system's code, set only for FileKind::Error
 };
 
 // Status following links. Absence of the file or of a folder on its path is Missing; any other
@@ -69,7 +71,13 @@ class FileReader {
 };
 
 // Replaces `to` by `from` in one rename, written through to the disk; false with the system's
-// text on failure.
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText);
+// code on failure.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& code);
+
+// Puts the file's bytes on the disk; false with the system's code on failure.
+bool flushFile(const std::filesystem::path& path, std::error_code& code);
+// Puts the folder's entries (creations, renames, removals made in it) on the disk; false with the
+// system's code on failure. Where the file system offers no such flush it succeeds.
+bool flushFolder(const std::filesystem::path& folder, std::error_code& code);
 
 }  // namespace platform

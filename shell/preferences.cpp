@@ -122,7 +122,7 @@ bool savePreferences(const std::filesystem::path& path, const Preferences& prefe
             return false;
         }
     }
-    std::string error;
+    std::error_code error;
     if (!platform::replaceFile(temporary, path, error)) {
         std::error_code ec;
         std::filesystem::remove(temporary, ec);

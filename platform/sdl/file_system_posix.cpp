@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -25,13 +24,29 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void syncFolderOf(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : ".";
+}
+
+std::error_code lastError() {
+    return std::error_code(errno, std::system_category());
+}
+
+// fsync of what is opened with `flags`, retried when a signal interrupts it.
+bool syncOpened(const std::filesystem::path& path, int flags, std::error_code& code) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        code = lastError();
+        return false;
     }
+    int result = 0;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        code = lastError();
+    ::close(fd);
+    return result == 0;
 }
 
 }  // namespace
@@ -118,19 +133,31 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path& folder
     return found;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& code) {
     // The new content must be on the disk before the rename makes it the only copy.
-    const int fd = ::open(from.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    std::error_code ignored;
+    syncOpened(from, O_RDONLY, ignored);
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        errorText = std::strerror(errno);
+        code = lastError();
         return false;
     }
-    syncFolderOf(to);
+    flushFolder(folderOf(to), ignored);
     return true;
+}
+
+bool flushFile(const std::filesystem::path& path, std::error_code& code) {
+    return syncOpened(path, O_RDONLY, code);
+}
+
+bool flushFolder(const std::filesystem::path& folder, std::error_code& code) {
+    std::error_code failure;
+    if (syncOpened(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY, failure))
+        return true;
+    // Some file systems cannot flush a folder; their entries then reach the disk as they do.
+    if (failure == std::errc::invalid_argument || failure == std::errc::operation_not_supported)
+        return true;
+    code = failure;
+    return false;
 }
 
 }  // namespace platform

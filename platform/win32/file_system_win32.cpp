@@ -50,17 +50,42 @@ std::optional<std::size_t> FileReader::read(std::uint8_t* buffer, std::size_t le
     return static_cast<std::size_t>(got);
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& errorText) {
-    // The new content must be on the disk before the rename makes it the only copy.
-    HANDLE file = CreateFileW(from.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+namespace {
+
+std::error_code lastError() {
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
+}  // namespace
+
+bool flushFile(const std::filesystem::path& path, std::error_code& code) {
+    // FlushFileBuffers needs a handle open for writing.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        FlushFileBuffers(file);
-        CloseHandle(file);
+    if (file == INVALID_HANDLE_VALUE) {
+        code = lastError();
+        return false;
     }
+    const bool flushed = FlushFileBuffers(file) != 0;
+    if (!flushed)
+        code = lastError();
+    CloseHandle(file);
+    return flushed;
+}
+
+bool flushFolder(const std::filesystem::path&, std::error_code&) {
+    // NTFS logs a folder's entries itself, and the renames that matter are written through
+    // (replaceFile); Windows offers no flush of a folder to a program without backup rights.
+    return true;
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& code) {
+    // The new content must be on the disk before the rename makes it the only copy.
+    std::error_code ignored;
+    flushFile(from, ignored);
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
         return true;
-    errorText = std::system_category().message(static_cast<int>(GetLastError()));
+    code = lastError();
     return false;
 }
 

@@ -3,7 +3,10 @@
 # of the next runs finds one save, CAMP, laid out as a save stopped part-way would leave it, and
 # restores it by keys on the restore screen: the old pair moved to the backups with a partial new
 # save beside them keeps the old pair (FIRST's bytes); the new pair in place with the backups left
-# keeps the new one (SECOND's bytes). Neither load fails, and no ".qz-old" or ".qz-new" file is left.
+# keeps the new one (SECOND's bytes); the new .GAM in place beside the old pair in the backups, with
+# the new companion's temporary half written or gone (what a power cut left when the temporaries
+# reached the disk only inside their renames), keeps the old pair, and the name then saves again.
+# No load fails, and no ".qz-old" or ".qz-new" file is left.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
 
 # Keys: 13 Enter, 32 Space, 38 Up, 40 Down; the hub's system-menu button is clicked at 276 178.
@@ -38,7 +41,13 @@ macro(recover layoutName kept)
     string(REPLACE "=" ";" entry "${entry}")
     list(GET entry 0 target)
     list(GET entry 1 source)
-    if(source MATCHES "^partial:(.*)$")
+    if(source MATCHES "^half:(.*)$")
+      # The first half of a file, as a cache dropped by a power cut may leave it.
+      file(SIZE "${WORK}/${CMAKE_MATCH_1}" size)
+      math(EXPR size "${size} / 2")
+      execute_process(COMMAND head -c ${size} "${WORK}/${CMAKE_MATCH_1}" OUTPUT_FILE "${WORK}/Original/${target}"
+                      RESULT_VARIABLE code)
+    elseif(source MATCHES "^partial:(.*)$")
       # The first half of a save, as a write stopped part-way leaves it.
       execute_process(COMMAND head -c 900 "${WORK}/${CMAKE_MATCH_1}" OUTPUT_FILE "${WORK}/Original/${target}"
                       RESULT_VARIABLE code)
@@ -82,4 +91,20 @@ recover(movedToBackups old)
 set(newInPlace "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qzstate=SECOND.GAM.qzstate" "CAMP.GAM.qz-old=FIRST.GAM"
                "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate")
 recover(newInPlace new)
+# A power cut when the temporaries reached the disk only inside their renames: the new .GAM in
+# place, the old pair in the backups, the new companion's temporary half written; then gone.
+set(powerCutHalf "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qz-old=FIRST.GAM" "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate"
+                 "CAMP.GAM.qzstate.qz-new=half:SECOND.GAM.qzstate")
+recover(powerCutHalf old)
+set(powerCutGone "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qz-old=FIRST.GAM" "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate")
+recover(powerCutGone old)
+# The name saves again.
+set(script "${opening};click 276 178;wait 25;key 13;wait 26;key 67;key 65;key 77;key 80;key 13;wait 25;quit")
+run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+file(READ "${WORK}/qzlog.txt" runLog)
+string(FIND "${runLog}" "Save failed" failed)
+if(NOT failed EQUAL -1)
+  message(FATAL_ERROR "the save after the recovered power cut failed\nlog:\n${runLog}\n${err}")
+endif()
+expect_in_order(runLog "Campaign saved: " "CAMP.GAM\n")
 message(STATUS "both interrupted saves were recovered, restored by keys, and left the kept pair's bytes")

@@ -92,12 +92,18 @@ TEST(FileSystem, ReplaceFileOverwritesTheTarget) {
     testsupport::TempFolder folder;
     testsupport::writeFile(folder / "target", "old");
     testsupport::writeFile(folder / "target.tmp", "new");
-    std::string error;
-    ASSERT_TRUE(platform::replaceFile(folder / "target.tmp", folder / "target", error)) << error;
+    std::error_code error;
+    ASSERT_TRUE(platform::replaceFile(folder / "target.tmp", folder / "target", error)) << error.message();
     EXPECT_EQ(testsupport::readFile(folder / "target"), "new");
     EXPECT_FALSE(std::filesystem::exists(folder / "target.tmp"));
     EXPECT_FALSE(platform::replaceFile(folder / "absent", folder / "target", error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(error);
+    // The flushes: a file and its folder; a file that is not there is an error with its code.
+    error.clear();
+    EXPECT_TRUE(platform::flushFile(folder / "target", error)) << error.message();
+    EXPECT_TRUE(platform::flushFolder(folder.path(), error)) << error.message();
+    EXPECT_FALSE(platform::flushFile(folder / "absent", error));
+    EXPECT_TRUE(error);
 }
 
 }  // namespace

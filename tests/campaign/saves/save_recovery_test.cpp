@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,10 +40,13 @@ class StoppingFiles final : public SaveFileOperations {
     int count = 0;
 
     platform::FileStatus status(const fs::path& path) override { return real.status(path); }
-    std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path,
-                                                           std::uint64_t maxBytes) override {
-        return real.readFileBytes(path, maxBytes);
+    std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
+                                                           platform::ReadFailure& failure) override {
+        return real.readFileBytes(path, maxBytes, failure);
     }
+    // A kill loses nothing that was written, so the flushes need not reach the disk.
+    bool flushFile(const fs::path&, std::error_code&) override { return true; }
+    bool flushFolder(const fs::path&, std::error_code&) override { return true; }
     void writeFileBytes(const fs::path& path, ByteSpan bytes) override {
         const int op = next();
         if (op == stopAt && stopMidWrite)
@@ -55,15 +59,15 @@ class StoppingFiles final : public SaveFileOperations {
         }
         real.writeFileBytes(path, bytes);
     }
-    bool rename(const fs::path& from, const fs::path& to, std::string& errorText) override {
-        if (changeRefused(errorText))
+    bool rename(const fs::path& from, const fs::path& to, std::error_code& code) override {
+        if (changeRefused(code))
             return false;
-        return real.rename(from, to, errorText);
+        return real.rename(from, to, code);
     }
-    bool remove(const fs::path& path, std::string& errorText) override {
-        if (changeRefused(errorText))
+    bool remove(const fs::path& path, std::error_code& code) override {
+        if (changeRefused(code))
             return false;
-        return real.remove(path, errorText);
+        return real.remove(path, code);
     }
 
   private:
@@ -73,12 +77,12 @@ class StoppingFiles final : public SaveFileOperations {
             stopped = true;
         return op;
     }
-    bool changeRefused(std::string& errorText) {
+    bool changeRefused(std::error_code& code) {
         const int op = next();
         if (stopped)
             throw Stopped{};
         if (op == failAt) {
-            errorText = "simulated failure";
+            code = std::make_error_code(std::errc::device_or_resource_busy);
             return true;
         }
         return false;
@@ -210,9 +214,18 @@ Expected expectedAfterRecovery(const Saves& saves, const Folder& state) {
         return {SaveRecoveryOutcome::NothingToRecover, state};
     if (holds(state, saves.newImage) && holds(state, saves.newCompanion))
         return {SaveRecoveryOutcome::NewPairKept, saves.newFolder()};
-    if (saves.before != Saves::Before::Nothing)
-        return {SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
-    return {SaveRecoveryOutcome::NotRecoverable, state};
+    switch (saves.before) {
+        case Saves::Before::Pair:
+            return {SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
+        case Saves::Before::SaveAlone:
+            return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, saves.oldFolder()};
+        case Saves::Before::Nothing:
+            break;
+    }
+    // A first save: its new .GAM in place alone is kept; else its temporaries go.
+    if (state.count("CAMP1.GAM") && state.at("CAMP1.GAM") == saves.newImage)
+        return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, {{"CAMP1.GAM", saves.newImage}}};
+    return {SaveRecoveryOutcome::TemporariesRemoved, {}};
 }
 
 std::vector<Saves> savesOfEveryKind(const std::vector<std::uint8_t>& oldImage,
@@ -238,7 +251,9 @@ class SaveRecoveryTest : public ::testing::Test {
     std::string errorOfNextSave() {
         const std::vector<std::uint8_t> image = testsupport::GamWriter().u16(73, 333).bytes();
         try {
-            runSaveTransaction(save, image, writeMechStateCompanion(image, {}), realFiles);
+            // Without the flushes, which a kill does not need and which only slow the test down.
+            StoppingFiles files;
+            runSaveTransaction(save, image, writeMechStateCompanion(image, {}), files);
         } catch (const std::exception& error) {
             return error.what();
         }
@@ -256,7 +271,7 @@ class SaveRecoveryTest : public ::testing::Test {
 // its operations, then recovered again: nothing of the old pair is lost at any point, and the end
 // is the same.
 TEST_F(SaveRecoveryTest, EveryInterruptedSaveIsRecoveredAndSavesAgain) {
-    std::size_t recoveredNew = 0, recoveredOld = 0, notRecoverable = 0;
+    std::size_t recoveredNew = 0, recoveredOld = 0, temporariesRemoved = 0;
     for (const Saves& saves : kinds) {
         for (const InterruptedSave& state : interruptedSaves(saves, scratch.path())) {
             SCOPED_TRACE(state.name);
@@ -268,11 +283,8 @@ TEST_F(SaveRecoveryTest, EveryInterruptedSaveIsRecoveredAndSavesAgain) {
             EXPECT_EQ(contentsOf(folder.path()), expected.files);
             recoveredNew += expected.outcome == SaveRecoveryOutcome::NewPairKept;
             recoveredOld += expected.outcome == SaveRecoveryOutcome::OldPairKept;
-            notRecoverable += expected.outcome == SaveRecoveryOutcome::NotRecoverable;
-            if (expected.outcome != SaveRecoveryOutcome::NotRecoverable)
-                EXPECT_EQ(errorOfNextSave(), "");
-            else
-                EXPECT_NE(errorOfNextSave(), "");
+            temporariesRemoved += expected.outcome == SaveRecoveryOutcome::TemporariesRemoved;
+            EXPECT_EQ(errorOfNextSave(), "");
 
             for (int stop = 0; stop < counting.count; ++stop) {
                 SCOPED_TRACE("recovery stopped at operation " + std::to_string(stop));
@@ -291,7 +303,294 @@ TEST_F(SaveRecoveryTest, EveryInterruptedSaveIsRecoveredAndSavesAgain) {
     // Each way out is reached by some stop.
     EXPECT_GT(recoveredNew, 0u);
     EXPECT_GT(recoveredOld, 0u);
-    EXPECT_GT(notRecoverable, 0u);
+    EXPECT_GT(temporariesRemoved, 0u);
+}
+
+// One folder of files in memory, as a disk with a cache sees it: the bytes of a file reach the disk
+// only when it is flushed, and a creation, rename or removal only when its folder is flushed (a
+// rename writes itself and all before it through, as the platform's does). At `stopAt` the power
+// goes: that operation and every later one throw Stopped. At `failAt` one fails (a write leaves
+// half its bytes). `cutLayouts` then gives every layout the disk may hold.
+class PowerCutFiles final : public SaveFileOperations {
+  public:
+    int failAt = -1;
+    int stopAt = -1;
+    int count = 0;
+
+    explicit PowerCutFiles(const Folder& onDisk) {
+        for (const auto& [name, bytes] : onDisk) {
+            entries[name] = static_cast<int>(files.size());
+            files.push_back({bytes, true});
+        }
+        durable = entries;
+    }
+
+    platform::FileStatus status(const fs::path& path) override {
+        return {
+            entries.count(name(path)) ? platform::FileKind::Regular : platform::FileKind::Missing, "", {}};
+    }
+    std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
+                                                           platform::ReadFailure& failure) override {
+        const auto found = entries.find(name(path));
+        if (found == entries.end()) {
+            failure = platform::ReadFailure::Open;
+            return std::nullopt;
+        }
+        const std::string& bytes = files[static_cast<std::size_t>(found->second)].bytes;
+        if (bytes.size() > maxBytes) {
+            failure = platform::ReadFailure::TooLarge;
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
+    void writeFileBytes(const fs::path& path, ByteSpan bytes) override {
+        const bool fails = next();
+        std::string written(reinterpret_cast<const char*>(bytes.data()),
+                            fails ? bytes.size() / 2 : bytes.size());
+        files.push_back({written, false});
+        change({Change::Create, name(path), "", static_cast<int>(files.size()) - 1});
+        if (fails)
+            throw std::runtime_error("cannot write campaign save");
+    }
+    bool flushFile(const fs::path& path, std::error_code& code) override {
+        if (refused(code))
+            return false;
+        files[static_cast<std::size_t>(entries.at(name(path)))].flushed = true;
+        return true;
+    }
+    bool flushFolder(const fs::path&, std::error_code& code) override {
+        if (refused(code))
+            return false;
+        durable = entries;
+        unflushed.clear();
+        return true;
+    }
+    bool rename(const fs::path& from, const fs::path& to, std::error_code& code) override {
+        if (refused(code))
+            return false;
+        if (!entries.count(name(from))) {
+            code = std::make_error_code(std::errc::no_such_file_or_directory);
+            return false;
+        }
+        change({Change::Rename, name(from), name(to), 0});
+        durable = entries;
+        unflushed.clear();
+        return true;
+    }
+    bool remove(const fs::path& path, std::error_code& code) override {
+        if (refused(code))
+            return false;
+        if (entries.count(name(path)))
+            change({Change::Remove, name(path), "", 0});
+        return true;
+    }
+
+    // Every layout the disk may hold after the power went now: each change since the folder's last
+    // flush kept or undone, and each file whose bytes were not flushed empty, half written or whole.
+    std::set<Folder> cutLayouts() const {
+        std::set<Folder> layouts;
+        for (std::size_t kept = 0; kept < (std::size_t{1} << unflushed.size()); ++kept) {
+            std::map<std::string, int> names = durable;
+            for (std::size_t i = 0; i < unflushed.size(); ++i) {
+                if (kept & (std::size_t{1} << i))
+                    apply(names, unflushed[i]);
+            }
+            std::vector<const std::pair<const std::string, int>*> cached;
+            for (const auto& entry : names) {
+                if (!files[static_cast<std::size_t>(entry.second)].flushed)
+                    cached.push_back(&entry);
+            }
+            std::size_t variants = 1;
+            for (std::size_t i = 0; i < cached.size(); ++i)
+                variants *= 3;
+            for (std::size_t variant = 0; variant < variants; ++variant) {
+                Folder layout;
+                for (const auto& [entryName, index] : names)
+                    layout[entryName] = files[static_cast<std::size_t>(index)].bytes;
+                std::size_t digits = variant;
+                for (const auto* entry : cached) {
+                    const std::string& bytes = files[static_cast<std::size_t>(entry->second)].bytes;
+                    const std::size_t length[] = {0, bytes.size() / 2, bytes.size()};
+                    layout[entry->first] = bytes.substr(0, length[digits % 3]);
+                    digits /= 3;
+                }
+                layouts.insert(std::move(layout));
+            }
+        }
+        return layouts;
+    }
+    Folder contents() const {
+        Folder found;
+        for (const auto& [entryName, index] : entries)
+            found[entryName] = files[static_cast<std::size_t>(index)].bytes;
+        return found;
+    }
+
+  private:
+    struct File {
+        std::string bytes;
+        bool flushed = false;
+    };
+    struct Change {
+        enum Kind { Create, Rename, Remove } kind = Create;
+        std::string from, to;
+        int file = 0;
+    };
+    static std::string name(const fs::path& path) { return path.filename().string(); }
+    static void apply(std::map<std::string, int>& names, const Change& change) {
+        switch (change.kind) {
+            case Change::Create:
+                names[change.from] = change.file;
+                break;
+            case Change::Rename:
+                if (names.count(change.from)) {
+                    names[change.to] = names[change.from];
+                    names.erase(change.from);
+                }
+                break;
+            case Change::Remove:
+                names.erase(change.from);
+                break;
+        }
+    }
+    void change(const Change& made) {
+        apply(entries, made);
+        unflushed.push_back(made);
+    }
+    // Whether this operation is the one that fails; throws Stopped once the power is gone.
+    bool next() {
+        const int op = count++;
+        if (stopAt >= 0 && op >= stopAt)
+            throw Stopped{};
+        return op == failAt;
+    }
+    bool refused(std::error_code& code) {
+        if (!next())
+            return false;
+        code = std::make_error_code(std::errc::device_or_resource_busy);
+        return true;
+    }
+
+    std::vector<File> files;
+    std::map<std::string, int> entries, durable;
+    std::vector<Change> unflushed;
+};
+
+// Every layout a power cut leaves: during a save at each of its operations, and during the
+// rollback of each failed operation at each of its own.
+std::set<Folder> powerCutSaves(const Saves& saves, const fs::path& save) {
+    const auto run = [&](PowerCutFiles& files) {
+        try {
+            runSaveTransaction(
+                save,
+                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newImage.data()), saves.newImage.size()),
+                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newCompanion.data()),
+                         saves.newCompanion.size()),
+                files);
+        } catch (const Stopped&) {
+        } catch (const std::exception&) {
+        }
+        return files.count;
+    };
+    std::set<Folder> layouts;
+    PowerCutFiles whole(saves.oldFolder());
+    const int operations = run(whole);
+    for (int fail = -1; fail < operations; ++fail) {
+        PowerCutFiles failing(saves.oldFolder());
+        failing.failAt = fail;
+        const int withRollback = run(failing);
+        for (int stop = fail + 1; stop <= withRollback; ++stop) {
+            PowerCutFiles files(saves.oldFolder());
+            files.failAt = fail;
+            files.stopAt = stop;
+            run(files);
+            const std::set<Folder> cut = files.cutLayouts();
+            layouts.insert(cut.begin(), cut.end());
+        }
+    }
+    return layouts;
+}
+
+// Every layout a power cut leaves during a save or its rollback, recovered with the rules of a
+// kill; and each recovery cut by power at each of its own operations, then recovered again.
+TEST_F(SaveRecoveryTest, EveryPowerCutSaveIsRecoveredAndSavesAgain) {
+    std::map<SaveRecoveryOutcome, std::size_t> reached;
+    for (const Saves& saves : kinds) {
+        for (const Folder& layout : powerCutSaves(saves, save)) {
+            SCOPED_TRACE(saves.beforeName() + ", " + ::testing::PrintToString(layout));
+            ASSERT_TRUE(saves.nothingOldLost(layout));
+            const Expected expected = expectedAfterRecovery(saves, layout);
+            PowerCutFiles files(layout);
+            ASSERT_EQ(recover(files), expected.outcome);
+            ASSERT_EQ(files.contents(), expected.files);
+            ++reached[expected.outcome];
+            const int recoveryOperations = files.count;
+            const std::vector<std::uint8_t> image = testsupport::GamWriter().u16(73, 333).bytes();
+            EXPECT_NO_THROW(runSaveTransaction(save, image, writeMechStateCompanion(image, {}), files));
+
+            for (int stop = 0; stop < recoveryOperations; ++stop) {
+                PowerCutFiles stopping(layout);
+                stopping.stopAt = stop;
+                EXPECT_THROW(recover(stopping), Stopped);
+                for (const Folder& cut : stopping.cutLayouts()) {
+                    ASSERT_TRUE(saves.nothingOldLost(cut)) << "recovery cut at " << stop;
+                    PowerCutFiles again(cut);
+                    const SaveRecoveryOutcome outcome = recover(again);
+                    EXPECT_TRUE(outcome == expected.outcome ||
+                                outcome == SaveRecoveryOutcome::NothingToRecover)
+                        << "recovery cut at " << stop;
+                    ASSERT_EQ(again.contents(), expected.files) << "recovery cut at " << stop;
+                }
+            }
+        }
+    }
+    // The ways out a power cut reaches.
+    EXPECT_GT(reached[SaveRecoveryOutcome::NewPairKept], 0u);
+    EXPECT_GT(reached[SaveRecoveryOutcome::OldPairKept], 0u);
+    EXPECT_GT(reached[SaveRecoveryOutcome::SaveKeptWithoutCompanion], 0u);
+    EXPECT_GT(reached[SaveRecoveryOutcome::TemporariesRemoved], 0u);
+}
+
+// What a power cut left when the temporaries reached the disk only inside their renames: the new
+// .GAM in place, the old save in the backups, the new companion's temporary empty, half written or
+// gone. The old save is put back, and the name saves again.
+TEST_F(SaveRecoveryTest, ANewSaveInPlaceWithoutItsCompanionGivesBackTheOldSave) {
+    for (const Saves& saves : {kinds[1], kinds[2]}) {
+        for (const std::size_t companionLength :
+             {std::size_t{0}, saves.newCompanion.size() / 2, std::string::npos}) {
+            SCOPED_TRACE(saves.beforeName() + ", new companion of " + std::to_string(companionLength));
+            Folder layout = {{"CAMP1.GAM", saves.newImage}, {"CAMP1.GAM.qz-old", saves.oldImage}};
+            if (saves.before == Saves::Before::Pair)
+                layout["CAMP1.GAM.qzstate.qz-old"] = saves.oldCompanion;
+            if (companionLength != std::string::npos)
+                layout["CAMP1.GAM.qzstate.qz-new"] = saves.newCompanion.substr(0, companionLength);
+            layOut(folder.path(), layout);
+            EXPECT_EQ(recover(realFiles), saves.before == Saves::Before::Pair
+                                              ? SaveRecoveryOutcome::OldPairKept
+                                              : SaveRecoveryOutcome::SaveKeptWithoutCompanion);
+            EXPECT_EQ(contentsOf(folder.path()), saves.oldFolder());
+            EXPECT_EQ(errorOfNextSave(), "");
+        }
+    }
+}
+
+// Why a layout is left alone is told with the result.
+TEST_F(SaveRecoveryTest, ARefusalGivesItsReason) {
+    const Saves& pair = kinds[2];
+    layOut(folder.path(), {{"CAMP1.GAM", pair.oldImage.substr(0, 900)}, {"CAMP1.GAM.qz-new", pair.newImage}});
+    SaveRecoveryResult result = recoverInterruptedSaveReporting(save, realFiles);
+    EXPECT_EQ(result.outcome, SaveRecoveryOutcome::NotRecoverable);
+    EXPECT_EQ(result.reason, "no whole pair can be formed");
+    EXPECT_EQ(result.error, "");
+    fs::create_directory(folder / "CAMP1.GAM.qzstate.qz-old");
+    result = recoverInterruptedSaveReporting(save, realFiles);
+    EXPECT_EQ(result.reason, "the companion backup is not a regular file");
+    // The decision alone changes nothing.
+    fs::remove(folder / "CAMP1.GAM.qzstate.qz-old");
+    writeFile(folder / "CAMP1.GAM.qzstate.qz-new", pair.newCompanion);
+    const Folder before = contentsOf(folder.path());
+    EXPECT_EQ(decideInterruptedSave(save, realFiles), SaveRecoveryOutcome::NewPairKept);
+    EXPECT_EQ(contentsOf(folder.path()), before);
 }
 
 // Layouts a transaction does not leave, or that hold something recovery must not guess about:
@@ -305,10 +604,13 @@ TEST_F(SaveRecoveryTest, WhatCannotBeResolvedIsLeftAlone) {
         const char* folderAt = nullptr;  // a folder under this name as well
     };
     const Case cases[] = {
-        {"only a partial new save of a first save", {{"CAMP1.GAM.qz-new", pair.newImage.substr(0, 900)}}},
-        {"only the new companion of a first save", {{"CAMP1.GAM.qzstate.qz-new", pair.newCompanion}}},
-        {"a backup that pairs with nothing",
-         {{"CAMP1.GAM", pair.oldImage}, {"CAMP1.GAM.qz-old", std::string(1816, 'x')}}},
+        {"a partial save at its path beside a new save alone",
+         {{"CAMP1.GAM", pair.oldImage.substr(0, 900)}, {"CAMP1.GAM.qz-new", pair.newImage}}},
+        {"a companion at its path beside the old pair in the backups",
+         {{"CAMP1.GAM", pair.newImage},
+          {"CAMP1.GAM.qzstate", pair.newCompanion.substr(0, 10)},
+          {"CAMP1.GAM.qz-old", pair.oldImage},
+          {"CAMP1.GAM.qzstate.qz-old", pair.oldCompanion}}},
         {"a damaged companion beside a save alone",
          {{"CAMP1.GAM.qz-old", pair.oldImage}, {"CAMP1.GAM.qzstate", damagedCompanion}}},
         {"a damaged companion backup",
@@ -358,16 +660,20 @@ TEST_F(SaveRecoveryTest, CandidatesAreReadOnlyWithinTheirBounds) {
         void writeFileBytes(const fs::path& path, ByteSpan bytes) override {
             real.writeFileBytes(path, bytes);
         }
-        bool rename(const fs::path& from, const fs::path& to, std::string& errorText) override {
-            return real.rename(from, to, errorText);
+        bool flushFile(const fs::path& path, std::error_code& code) override {
+            return real.flushFile(path, code);
         }
-        bool remove(const fs::path& path, std::string& errorText) override {
-            return real.remove(path, errorText);
+        bool flushFolder(const fs::path& folder, std::error_code& code) override {
+            return real.flushFolder(folder, code);
         }
-        std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path,
-                                                               std::uint64_t maxBytes) override {
+        bool rename(const fs::path& from, const fs::path& to, std::error_code& code) override {
+            return real.rename(from, to, code);
+        }
+        bool remove(const fs::path& path, std::error_code& code) override { return real.remove(path, code); }
+        std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
+                                                               platform::ReadFailure& failure) override {
             bounds[path.filename().string()] = maxBytes;
-            return real.readFileBytes(path, maxBytes);
+            return real.readFileBytes(path, maxBytes, failure);
         }
         std::map<std::string, std::uint64_t> bounds;
         PlatformSaveFileOperations real;
@@ -477,6 +783,8 @@ TEST_F(AppSaveRecoveryTest, EveryInterruptedSaveIsListedLoadedAndSavedAgain) {
                 EXPECT_TRUE(logHas(u"Save recovered: CAMP1.GAM (new pair kept)"));
             } else if (expected.outcome == SaveRecoveryOutcome::OldPairKept) {
                 EXPECT_TRUE(logHas(u"Save recovered: CAMP1.GAM (old pair kept)"));
+            } else if (expected.outcome == SaveRecoveryOutcome::SaveKeptWithoutCompanion) {
+                EXPECT_TRUE(logHas(u"Save recovered: CAMP1.GAM (kept without a companion)"));
             }
 
             // The load and the save recover on their own, before the list is ever read.
@@ -492,13 +800,34 @@ TEST_F(AppSaveRecoveryTest, EveryInterruptedSaveIsListedLoadedAndSavedAgain) {
     }
 }
 
-TEST_F(AppSaveRecoveryTest, WithoutAWholePairTheRefusalsStay) {
+TEST_F(AppSaveRecoveryTest, WithoutAWholePairTheRefusalsStayAndSayWhy) {
+    openLog();
+    writeFile(savePath("CAMP1.GAM"), std::string(900, 'x'));
     writeFile(savePath("CAMP1.GAM.qz-new"), std::string(900, 'x'));
     app->loadGame(savePath("CAMP1.GAM"));
     EXPECT_EQ(app->statusLine, u"Load failed: incomplete save transaction: backup needs recovery");
     EXPECT_FALSE(app->saveCampaign(savePath("CAMP1.GAM")));
     EXPECT_EQ(app->statusLine, u"Save failed: previous save temporary files need recovery");
     EXPECT_TRUE(fs::exists(savePath("CAMP1.GAM.qz-new")));
+    // Each time recovery meets the layout.
+    const auto& lines = app->debugLog.recentLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const WideString& line) {
+                                return line.find(
+                                           u"Save recovery: CAMP1.GAM left as it is: no whole pair can be "
+                                           u"formed") != WideString::npos;
+                            }),
+              2);
+}
+
+TEST_F(AppSaveRecoveryTest, AFirstSavesUnfinishedFilesFreeTheName) {
+    openLog();
+    buildCampaign();
+    writeFile(savePath("CAMP1.GAM.qz-new"), std::string(900, 'x'));
+    writeFile(savePath("CAMP1.GAM.qzstate.qz-new"), "");
+    EXPECT_TRUE(app->saveCampaign(savePath("CAMP1.GAM")));
+    EXPECT_TRUE(logHas(u"Save recovered: CAMP1.GAM (unfinished new files removed)"));
+    EXPECT_FALSE(fs::exists(savePath("CAMP1.GAM.qz-new")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_transaction.h"
@@ -25,13 +26,15 @@ std::string text(const std::vector<std::uint8_t>& bytes) {
 // bytes behind, as a full disk would.
 class FailingFiles final : public SaveFileOperations {
   public:
-    enum class Step { None, Write, Rename, Status };
+    enum class Step { None, Write, Rename, Status, RenameAndRemovals };
     Step failStep = Step::None;
-    fs::path failPath;  // the write's file, the rename's source or the queried file
+    fs::path failPath;               // the write's file, the rename's source or the queried file
+    std::vector<std::string> calls;  // the flushes and renames, in order, by file name
 
     platform::FileStatus status(const fs::path& path) override {
         if (failStep == Step::Status && path == failPath)
-            return {platform::FileKind::Error, "simulated query failure"};
+            return {platform::FileKind::Error, "simulated query failure",
+                    std::make_error_code(std::errc::permission_denied)};
         return real.status(path);
     }
     void writeFileBytes(const fs::path& path, ByteSpan bytes) override {
@@ -41,16 +44,30 @@ class FailingFiles final : public SaveFileOperations {
         }
         real.writeFileBytes(path, bytes);
     }
-    bool rename(const fs::path& from, const fs::path& to, std::string& errorText) override {
-        if (failStep == Step::Rename && from == failPath) {
-            errorText = "simulated rename failure";
+    bool flushFile(const fs::path& path, std::error_code& code) override {
+        calls.push_back("flush " + path.filename().string());
+        return real.flushFile(path, code);
+    }
+    bool flushFolder(const fs::path& folder, std::error_code& code) override {
+        calls.push_back(folder == paths.save.parent_path() ? "flush folder" : "flush " + folder.string());
+        return real.flushFolder(folder, code);
+    }
+    bool rename(const fs::path& from, const fs::path& to, std::error_code& code) override {
+        calls.push_back("rename " + from.filename().string());
+        if ((failStep == Step::Rename || failStep == Step::RenameAndRemovals) && from == failPath) {
+            code = std::make_error_code(std::errc::device_or_resource_busy);
             return false;
         }
-        return real.rename(from, to, errorText);
+        return real.rename(from, to, code);
     }
-    bool remove(const fs::path& path, std::string& errorText) override {
-        return real.remove(path, errorText);
+    bool remove(const fs::path& path, std::error_code& code) override {
+        if (failStep == Step::RenameAndRemovals) {
+            code = std::make_error_code(std::errc::permission_denied);
+            return false;
+        }
+        return real.remove(path, code);
     }
+    SaveTransactionPaths paths;
 
   private:
     PlatformSaveFileOperations real;
@@ -215,6 +232,56 @@ TEST_F(SaveTransactionTest, EveryInjectedFailureLeavesTheOldPair) {
             }
         }
     }
+}
+
+// Both temporaries and their folder reach the disk before the first rename.
+TEST_F(SaveTransactionTest, TheTemporariesAreFlushedBeforeAnyRename) {
+    writeOldPair();
+    FailingFiles files;
+    files.paths = paths;
+    EXPECT_EQ(errorOfSave(files), "");
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"flush CAMP1.GAM.qz-new", "flush CAMP1.GAM.qzstate.qz-new",
+                                        "flush folder", "rename CAMP1.GAM", "rename CAMP1.GAM.qzstate",
+                                        "rename CAMP1.GAM.qz-new", "rename CAMP1.GAM.qzstate.qz-new"}));
+}
+
+// The error carries the system's code, its message once after the operation's name.
+TEST_F(SaveTransactionTest, ARefusedRenameCarriesTheSystemsCode) {
+    writeOldPair();
+    FailingFiles files;
+    files.failStep = FailingFiles::Step::Rename;
+    files.failPath = paths.save;
+    try {
+        runSaveTransaction(paths.save, newImage, newCompanion, files);
+        FAIL() << "no error";
+    } catch (const fs::filesystem_error& error) {
+        const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+        EXPECT_EQ(error.code(), busy);
+        EXPECT_EQ(std::string(error.what()), "filesystem error: rename: " + busy.message() + " [" +
+                                                 paths.save.string() + "] [" + paths.saveBackup.string() +
+                                                 "]");
+    }
+}
+
+// A rollback that cannot remove the whole new files leaves a pair that the next recovery keeps: the
+// failure says so, and the old pair still stands until then.
+TEST_F(SaveTransactionTest, ARollbackThatKeepsTheNewFilesSaysSo) {
+    writeOldPair();
+    FailingFiles files;
+    files.failStep = FailingFiles::Step::RenameAndRemovals;
+    files.failPath = paths.save;
+    const std::string error = errorOfSave(files);
+    EXPECT_EQ(error.rfind("new files kept: filesystem error: rename: ", 0), 0u) << error;
+    EXPECT_EQ(readFile(paths.save), text(oldImage));
+    EXPECT_EQ(readFile(paths.newSave), text(newImage));
+    EXPECT_EQ(readFile(paths.newCompanion), text(newCompanion));
+    // Refused before the temporaries are whole: the plain failure.
+    fs::remove(paths.newSave);
+    fs::remove(paths.newCompanion);
+    files.failStep = FailingFiles::Step::Write;
+    files.failPath = paths.newCompanion;
+    EXPECT_EQ(errorOfSave(files), "cannot write campaign save");
 }
 
 TEST_F(SaveTransactionTest, ASaveWithoutACompanionGainsOne) {
