@@ -5,15 +5,52 @@
 
 #include "gamedata/byte_strings.h"
 #include "gamedata/ini_text.h"
-#include "platform/file_system.h"
+#include "gamedata/settings_file.h"
 
 namespace {
 
 const std::string kFileName(kStoryValuesFileName);
 
-std::string problem(const std::string& key, const std::string& what) {
-    return kFileName + ": " + key + ": " + what;
+// What a log line cites of the file: its bytes are the player's, any bytes at all, so control
+// bytes (and the backslash, so that an escape reads as one) are spelt out, and a long text is cut.
+constexpr std::size_t kCitedBytes = 60;
+
+std::string cited(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes.substr(0, kCitedBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || (byte >= 127 && byte <= 159) || byte == '\\') {
+            text += "\\x";
+            text += "0123456789ABCDEF"[byte >> 4];
+            text += "0123456789ABCDEF"[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    if (bytes.size() > kCitedBytes)
+        text += "...";
+    return text;
 }
+
+// The reader's problems: the first ones as lines, the rest only counted.
+class Problems {
+  public:
+    explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
+    void add(const std::string& key, const std::string& what) {
+        if (lines_.size() < kStoryValuesFileShownProblems)
+            lines_.push_back(kFileName + ": " + cited(key) + ": " + what);
+        else
+            ++hidden_;
+    }
+    void finish() {
+        if (hidden_ > 0)
+            lines_.push_back(kFileName + ": " + std::to_string(hidden_) + " more bad entries not shown");
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+    std::size_t hidden_ = 0;
+};
 
 std::optional<std::uint64_t> digitsValue(std::string_view digits, std::uint64_t base, std::uint64_t limit) {
     if (digits.empty())
@@ -79,11 +116,12 @@ struct TextKey {
     WideString StoryValues::*single = nullptr;
     std::array<WideString, 2> StoryValues::*pair = nullptr;
     std::size_t slot = 0;
+    std::size_t maxLength = kStoryChoiceLabelMaxLength;
 };
 
 constexpr std::array<TextKey, 9> kTextKeys = {{
-    {"person_1", nullptr, &StoryValues::personNames, 0},
-    {"person_2", nullptr, &StoryValues::personNames, 1},
+    {"person_1", nullptr, &StoryValues::personNames, 0, kStoryPersonNameMaxLength},
+    {"person_2", nullptr, &StoryValues::personNames, 1, kStoryPersonNameMaxLength},
     {"strike_choice_1", nullptr, &StoryValues::strikeChoiceLabels, 0},
     {"strike_choice_2", nullptr, &StoryValues::strikeChoiceLabels, 1},
     {"bar_story_choice_1", nullptr, &StoryValues::barStoryChoiceLabels, 0},
@@ -93,12 +131,16 @@ constexpr std::array<TextKey, 9> kTextKeys = {{
     {"leave_prompt_choice", &StoryValues::leavePromptChoiceLabel, nullptr, 0},
 }};
 
-WideString* textTarget(StoryValues& story, const std::string& key) {
+const TextKey* textKey(const std::string& key) {
     for (const TextKey& entry : kTextKeys) {
         if (entry.key == key)
-            return entry.single ? &(story.*entry.single) : &(story.*entry.pair)[entry.slot];
+            return &entry;
     }
     return nullptr;
+}
+
+WideString& textTarget(StoryValues& story, const TextKey& entry) {
+    return entry.single ? story.*entry.single : (story.*entry.pair)[entry.slot];
 }
 
 // The fallback constants belong to story locations 1, 3 and 5, in that order.
@@ -110,50 +152,53 @@ std::optional<std::uint32_t>* constantTarget(StoryValues& story, const std::stri
     return nullptr;
 }
 
-void readStoryEntry(StoryValuesFile& file, const std::string& key, const std::string& value,
-                    const std::vector<PlanetRecord>& planets) {
+void readStoryEntry(StoryValuesFile& file, Problems& problems, const std::string& key,
+                    const std::string& value, const std::vector<PlanetRecord>& planets) {
     if (const std::size_t planet = numberedKey(key, "fixed_planet_", kFixedStoryPlanetCount)) {
         std::uint16_t& target = file.story.fixedPlanetIds[planet - 1];
         target = 0;
         if (value.empty()) {
-            file.problems.push_back(problem(key, "the value is empty"));
+            problems.add(key, "the value is empty");
         } else if (const std::optional<std::uint16_t> id = planetIdNamed(planets, value)) {
             target = *id;
         } else {
-            file.problems.push_back(problem(key, "no planet of the catalog is named " + value));
+            problems.add(key, "no planet of the catalog is named " + cited(value));
         }
     } else if (std::optional<std::uint32_t>* constant = constantTarget(file.story, key)) {
         *constant = value.empty() ? std::nullopt : unsigned32(value);
         if (value.empty())
-            file.problems.push_back(problem(key, "the value is empty"));
+            problems.add(key, "the value is empty");
         else if (!*constant)
-            file.problems.push_back(problem(key, "not an unsigned 32-bit number: " + value));
-    } else if (WideString* text = textTarget(file.story, key)) {
-        *text = widenBytes(value);
+            problems.add(key, "not an unsigned 32-bit number: " + cited(value));
+    } else if (const TextKey* entry = textKey(key)) {
+        WideString& text = textTarget(file.story, *entry);
+        text.clear();
         if (value.empty())
-            file.problems.push_back(problem(key, "the value is empty"));
+            problems.add(key, "the value is empty");
+        else if (value.size() > entry->maxLength)
+            problems.add(key, "longer than the " + std::to_string(entry->maxLength) +
+                                  " characters its line on the page shows: " + cited(value));
+        else
+            text = widenBytes(value);
     } else {
-        file.problems.push_back(problem(key, "no such key in [story]"));
+        problems.add(key, "no such key in [story]");
     }
 }
 
-void readModelsEntry(StoryValuesFile& file, const std::string& key, const std::string& value) {
+void readModelsEntry(StoryValuesFile& file, Problems& problems, const std::string& key,
+                     const std::string& value) {
     const std::size_t record = numberedKey(key, "defective_limb_fingerprint_", 2);
     if (record == 0) {
-        file.problems.push_back(problem(key, "no such key in [models]"));
+        problems.add(key, "no such key in [models]");
         return;
     }
     std::optional<std::uint64_t>& target =
         record == 1 ? file.limbFingerprints.record2 : file.limbFingerprints.record3;
     target = value.empty() ? std::nullopt : hex64(value);
     if (value.empty())
-        file.problems.push_back(problem(key, "the value is empty"));
+        problems.add(key, "the value is empty");
     else if (!target)
-        file.problems.push_back(problem(key, "not a 64-bit hexadecimal number: " + value));
-}
-
-std::string notRead(const std::string& why) {
-    return kFileName + ": not read, " + why + "; every value it gives stays unknown";
+        problems.add(key, "not a 64-bit hexadecimal number: " + cited(value));
 }
 
 }  // namespace
@@ -166,47 +211,31 @@ std::filesystem::path storyValuesFilePath(const std::filesystem::path& resourceR
 StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<PlanetRecord>& planets) {
     StoryValuesFile file;
     file.present = true;
+    Problems problems(file.problems);
     for (const IniEntry& entry : readIniEntries(text)) {
         if (entry.section == "[story]")
-            readStoryEntry(file, entry.key, entry.value, planets);
+            readStoryEntry(file, problems, entry.key, entry.value, planets);
         else if (entry.section == "[models]")
-            readModelsEntry(file, entry.key, entry.value);
+            readModelsEntry(file, problems, entry.key, entry.value);
         else
-            file.problems.push_back(
-                problem(entry.key, entry.section.empty() ? "a key outside [story] and [models]"
-                                                         : "a key of the unknown section " + entry.section));
+            problems.add(entry.key, entry.section.empty()
+                                        ? "a key outside [story] and [models]"
+                                        : "a key of the unknown section " + cited(entry.section));
     }
+    problems.finish();
     return file;
 }
 
 StoryValuesFile readStoryValuesFile(const std::filesystem::path& path,
                                     const std::vector<PlanetRecord>& planets) {
+    const SettingsFileRead read = readSettingsFile(path);
+    if (read.state == SettingsFileState::Read)
+        return parseStoryValuesFile(read.text, planets);
     StoryValuesFile file;
-    const platform::FileStatus status = platform::fileStatus(path);
-    if (status.kind == platform::FileKind::Missing)
+    if (read.state == SettingsFileState::Absent)
         return file;
     file.present = true;
-    if (status.kind == platform::FileKind::Error) {
-        file.problems.push_back(notRead(status.errorText));
-        return file;
-    }
-    platform::ReadFailure failure = platform::ReadFailure::None;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        platform::readFileBytes(path, failure, kStoryValuesFileMaxBytes);
-    if (!bytes) {
-        switch (failure) {
-            case platform::ReadFailure::NotRegular:
-                file.problems.push_back(notRead("not a regular file"));
-                break;
-            case platform::ReadFailure::TooLarge:
-                file.problems.push_back(
-                    notRead("longer than " + std::to_string(kStoryValuesFileMaxBytes) + " bytes"));
-                break;
-            default:
-                file.problems.push_back(notRead("it cannot be read"));
-                break;
-        }
-        return file;
-    }
-    return parseStoryValuesFile(std::string(bytes->begin(), bytes->end()), planets);
+    file.problems.push_back(
+        settingsFileNotReadLine(kStoryValuesFileName, read.state, "every value it gives stays unknown"));
+    return file;
 }

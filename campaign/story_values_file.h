@@ -4,6 +4,7 @@
 // preferences file's syntax (sections "[story]" and "[models]", "key=value" lines, ";" and "#"
 // comments, a later line overriding an earlier one), and its text is 8-bit, each byte one
 // character. A bad entry is logged and leaves its value unknown; nothing in it ever reaches a save.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,15 +16,27 @@
 #include "mechs/limb_correction_fingerprints.h"
 
 inline constexpr std::string_view kStoryValuesFileName = "qzvalues.ini";
-// A longer file is not read at all: the whole file is held in memory while it is parsed.
-inline constexpr std::uint64_t kStoryValuesFileMaxBytes = 64 * 1024;
+
+// A text value must fit its line on a message page: the box's text runs 258 pixels in the small
+// font, 6 pixels a character, and a character is drawn only while its 5-pixel cell fits, so a line
+// shows 43 characters. A choice label is such a line with its leading blanks; a person's name
+// follows "TRUST " in its label.
+inline constexpr std::size_t kStoryChoiceLabelMaxLength = 43;
+inline constexpr std::size_t kStoryPersonNameMaxLength = kStoryChoiceLabelMaxLength - 6;
+
+// The bad entries one read reports one by one; the rest are counted in one more line, so that a
+// damaged or foreign file cannot flood the log.
+inline constexpr std::size_t kStoryValuesFileShownProblems = 10;
 
 struct StoryValuesFile {
     bool present = false;  // something is at the path (read or refused)
     StoryValues story;
     mech3d::LimbCorrectionFingerprints limbFingerprints;
-    // One log line for each bad entry or for a file that is not read, each beginning with the
-    // file's name ("qzvalues.ini: fixed_planet_2: no planet of the catalog is named NOWHERE").
+    // One log line for each of the first kStoryValuesFileShownProblems bad entries, then one
+    // "qzvalues.ini: N more bad entries not shown" when there are more; or one line for a file that
+    // is not read. Each begins with the file's name ("qzvalues.ini: fixed_planet_2: no planet of the
+    // catalog is named NOWHERE"); the section, key or value it cites shows its bytes below 32, 127 to
+    // 159 and the backslash as "\xNN", and at most its first 60 bytes, then "...".
     std::vector<std::string> problems;
 };
 
@@ -37,7 +50,7 @@ std::filesystem::path storyValuesFilePath(const std::filesystem::path& resourceR
 StoryValuesFile parseStoryValuesFile(std::string_view text, const std::vector<PlanetRecord>& planets);
 
 // Nothing at the path: not present, no problem, every value unknown. A path that is not a regular
-// file, a file longer than kStoryValuesFileMaxBytes or one that cannot be read is not read: present,
-// one problem, every value unknown. Never throws.
+// file, a file longer than kSettingsFileMaxBytes or one that cannot be read is not read
+// (readSettingsFile): present, one problem, every value unknown. Never throws.
 StoryValuesFile readStoryValuesFile(const std::filesystem::path& path,
                                     const std::vector<PlanetRecord>& planets);

@@ -34,8 +34,3 @@ std::vector<IniEntry> readIniEntries(std::string_view text) {
     }
     return entries;
 }
-
-std::filesystem::path settingsFolder(const std::filesystem::path& resourceRoot,
-                                     const std::filesystem::path& programFolder) {
-    return resourceRoot.filename() == "Original" ? resourceRoot.parent_path() : programFolder;
-}

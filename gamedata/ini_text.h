@@ -3,7 +3,6 @@
 // player's copy), kept beside the readers of the old files so that the shell and the campaign read
 // it alike: "[section]" lines, "key=value" lines, ";" and "#" comment lines, blanks around every
 // part ignored and lines without "=" passed over.
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +18,3 @@ std::string trimAsciiSpace(std::string_view text);
 
 // The entries of a text in its order; a later one for the same key comes after an earlier one.
 std::vector<IniEntry> readIniEntries(std::string_view text);
-
-// Where those files lie: beside the resource folder when it is named "Original", else beside the
-// program.
-std::filesystem::path settingsFolder(const std::filesystem::path& resourceRoot,
-                                     const std::filesystem::path& programFolder);

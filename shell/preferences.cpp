@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
-#include <vector>
 
 #include "gamedata/byte_strings.h"
 #include "platform/file_system.h"
@@ -67,42 +65,22 @@ Preferences parsePreferences(std::string_view text) {
 }
 
 Preferences loadPreferences(const std::filesystem::path& path) {
-    PreferencesFileState ignored = PreferencesFileState::Read;
+    SettingsFileState ignored = SettingsFileState::Read;
     return loadPreferences(path, ignored);
 }
 
-Preferences loadPreferences(const std::filesystem::path& path, PreferencesFileState& state) {
-    platform::ReadFailure failure = platform::ReadFailure::None;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        platform::readFileBytes(path, failure, kPreferencesFileMaxBytes);
-    if (!bytes) {
-        const platform::FileKind kind = platform::fileStatus(path).kind;
-        if (failure == platform::ReadFailure::TooLarge)
-            state = PreferencesFileState::TooLarge;
-        else if (kind == platform::FileKind::Missing)
-            state = PreferencesFileState::Absent;
-        else if (failure == platform::ReadFailure::NotRegular && kind != platform::FileKind::Error)
-            state = PreferencesFileState::NotRegular;
-        else
-            state = PreferencesFileState::Unreadable;
+Preferences loadPreferences(const std::filesystem::path& path, SettingsFileState& state) {
+    const SettingsFileRead read = readSettingsFile(path);
+    state = read.state;
+    if (read.state != SettingsFileState::Read)
         return Preferences{};
-    }
-    state = PreferencesFileState::Read;
-    return parsePreferences(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return parsePreferences(read.text);
 }
 
-WideString preferencesFileLogLine(PreferencesFileState state, const std::filesystem::path& path) {
-    switch (state) {
-        case PreferencesFileState::NotRegular:
-            return u"Preferences file is not a regular file, treated as absent: " +
-                   platform::wideFromPath(path);
-        case PreferencesFileState::TooLarge:
-            return u"Preferences file is longer than " +
-                   widenBytes(std::to_string(kPreferencesFileMaxBytes)) +
-                   u" bytes, treated as damaged; the defaults are used: " + platform::wideFromPath(path);
-        default:
-            return WideString();
-    }
+WideString preferencesFileLogLine(SettingsFileState state) {
+    if (state != SettingsFileState::NotRegular && state != SettingsFileState::TooLarge)
+        return WideString();
+    return widenBytes(settingsFileNotReadLine(kPreferencesFileName, state, "the defaults are used"));
 }
 
 bool savePreferences(const std::filesystem::path& path, const Preferences& preferences,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gamedata/ini_text.h"
+#include "gamedata/settings_file.h"
 #include "platform/wide_string.h"
 
 struct ResolutionPreset {
@@ -46,21 +47,18 @@ std::string preferencesText(const Preferences& preferences);
 // understands.
 Preferences parsePreferences(std::string_view text);
 
-// The most a small text file of the program's own (the preferences) may hold; a longer one counts
-// as damaged and is not read.
-inline constexpr std::uint64_t kPreferencesFileMaxBytes = 65536;
-
-// What loadPreferences found at its path.
-enum class PreferencesFileState { Read, Absent, NotRegular, TooLarge, Unreadable };
+inline constexpr std::string_view kPreferencesFileName = "qzvald.ini";
 
 // Never fails: a missing or unreadable file gives the defaults, and so does a path that is not a
-// regular file (a folder or a named pipe, treated as absent and never opened) or a file longer
-// than kPreferencesFileMaxBytes (never read).
+// regular file (a folder or a named pipe, never opened) or a file longer than kSettingsFileMaxBytes
+// (never read). `state` tells which.
 Preferences loadPreferences(const std::filesystem::path& path);
-Preferences loadPreferences(const std::filesystem::path& path, PreferencesFileState& state);
+Preferences loadPreferences(const std::filesystem::path& path, SettingsFileState& state);
 
-// The log line for what was found at the preferences' path; empty when there is nothing to say.
-WideString preferencesFileLogLine(PreferencesFileState state, const std::filesystem::path& path);
+// The log line for what was found at the preferences' path: a path that is not a regular file and
+// a file too long are told; a file that cannot be read, like one that is read, gives the defaults
+// without a word (empty).
+WideString preferencesFileLogLine(SettingsFileState state);
 
 // Writes "<path>.tmp.<pid>" and renames it over the path; on failure the old file is untouched and
 // no temporary file is left.

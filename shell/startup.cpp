@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "gamedata/ini_text.h"
+#include "gamedata/settings_file.h"
 #include "platform/automation.h"
 #include "platform/file_system.h"
 #include "shell/app.h"
@@ -55,10 +55,10 @@ bool App::initialize(int show) {
     seedCampaignRng(platform::automationCampaignSeed().value_or(biosTicksSinceMidnight()));
     loadGameResources();
 
-    preferencesPath = settingsFolder(resourceRoot, executableDirectory) / "qzvald.ini";
-    PreferencesFileState preferencesState = PreferencesFileState::Read;
+    preferencesPath = settingsFolder(resourceRoot, executableDirectory) / std::string(kPreferencesFileName);
+    SettingsFileState preferencesState = SettingsFileState::Read;
     preferences = loadPreferences(preferencesPath, preferencesState);
-    if (const WideString line = preferencesFileLogLine(preferencesState, preferencesPath); !line.empty())
+    if (const WideString line = preferencesFileLogLine(preferencesState); !line.empty())
         log(line);
     mouseLook.enabled = preferences.mouselook;
 

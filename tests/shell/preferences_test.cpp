@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "shell/preferences.h"
@@ -58,57 +57,6 @@ TEST(Preferences, MissingFileGivesDefaults) {
     EXPECT_EQ(p.resolutionIndex, 0);
     EXPECT_FALSE(p.fullscreen);
     EXPECT_FALSE(p.mouselook);
-}
-
-// The file is read only up to its bound, and only when it is a regular file: a longer one counts as
-// damaged, a folder or a named pipe as absent (a pipe is never opened, so nothing waits for a
-// writer). Each gives the defaults and names what was found in its log line.
-TEST(Preferences, OnlyABoundedRegularFileIsRead) {
-    const std::string settings = "[display]\nfullscreen=yes\n[controls]\nmouselook=yes\n";
-    const auto paddedTo = [&](std::size_t size) {
-        return settings + std::string(size - settings.size(), ';');
-    };
-    struct Case {
-        const char* name;
-        std::optional<std::string> text;  // none: nothing at the path
-        PreferencesFileState state;
-        Preferences expected;
-    };
-    const Case cases[] = {
-        {"exactly the bound",
-         paddedTo(kPreferencesFileMaxBytes),
-         PreferencesFileState::Read,
-         {0, true, true}},
-        {"one byte over", paddedTo(kPreferencesFileMaxBytes + 1), PreferencesFileState::TooLarge, {}},
-        {"absent", std::nullopt, PreferencesFileState::Absent, {}},
-    };
-    TempFolder folder;
-    const std::filesystem::path path = folder / "qzvald.ini";
-    for (const Case& c : cases) {
-        std::filesystem::remove(path);
-        if (c.text)
-            testsupport::writeFile(path, *c.text);
-        PreferencesFileState state = PreferencesFileState::Read;
-        EXPECT_EQ(loadPreferences(path, state), c.expected) << c.name;
-        EXPECT_EQ(state, c.state) << c.name;
-    }
-    for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds()) {
-        std::filesystem::remove(path);
-        testsupport::makeNotRegularFile(kind, path);
-        PreferencesFileState state = PreferencesFileState::Read;
-        EXPECT_EQ(loadPreferences(path, state), Preferences{}) << testsupport::notRegularFileName(kind);
-        EXPECT_EQ(state, PreferencesFileState::NotRegular) << testsupport::notRegularFileName(kind);
-    }
-
-    const WideString where = platform::wideFromPath(path);
-    EXPECT_EQ(
-        preferencesFileLogLine(PreferencesFileState::TooLarge, path),
-        u"Preferences file is longer than 65536 bytes, treated as damaged; the defaults are used: " + where);
-    EXPECT_EQ(preferencesFileLogLine(PreferencesFileState::NotRegular, path),
-              u"Preferences file is not a regular file, treated as absent: " + where);
-    for (const PreferencesFileState quiet :
-         {PreferencesFileState::Read, PreferencesFileState::Absent, PreferencesFileState::Unreadable})
-        EXPECT_EQ(preferencesFileLogLine(quiet, path), u"");
 }
 
 TEST(Preferences, SaveReplacesTheFileAndLeavesNoTemporary) {

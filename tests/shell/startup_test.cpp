@@ -252,15 +252,15 @@ TEST(Startup, UnusablePreferencesAreLoggedOnceAndTheDefaultsUsed) {
     std::vector<Case> cases = {
         {"longer than the bound",
          [](const fs::path& path) {
-             testsupport::writeFile(
-                 path, "[display]\nfullscreen=yes\n" + std::string(kPreferencesFileMaxBytes, ';'));
+             testsupport::writeFile(path,
+                                    "[display]\nfullscreen=yes\n" + std::string(kSettingsFileMaxBytes, ';'));
          },
-         "Preferences file is longer than 65536 bytes, treated as damaged; the defaults are used: "},
+         "qzvald.ini: not read, longer than 65536 bytes; the defaults are used"},
     };
     for (const testsupport::NotRegularFile kind : testsupport::notRegularFileKinds())
         cases.push_back({testsupport::notRegularFileName(kind),
                          [kind](const fs::path& path) { testsupport::makeNotRegularFile(kind, path); },
-                         "Preferences file is not a regular file, treated as absent: "});
+                         "qzvald.ini: not read, not a regular file; the defaults are used"});
     for (const Case& c : cases) {
         Program p;
         testsupport::writeSyntheticFolder(p.exe / "Original");
@@ -270,12 +270,11 @@ TEST(Startup, UnusablePreferencesAreLoggedOnceAndTheDefaultsUsed) {
         EXPECT_TRUE(p.host.hasCall("setWindowFrame windowed 312,0 1296x1039")) << c.name;
         const std::vector<std::string> log = p.logLines();
         const auto mentions = [](const std::string& line) {
-            return line.find("Preferences file") != std::string::npos;
+            return line.find("qzvald.ini") != std::string::npos;
         };
         EXPECT_EQ(std::count_if(log.begin(), log.end(), mentions), 1) << c.name;
-        const std::string expected = c.line + (p.exe / "qzvald.ini").string();
         EXPECT_NE(std::find_if(log.begin(), log.end(),
-                               [&](const std::string& line) { return withoutTime(line) == expected; }),
+                               [&](const std::string& line) { return withoutTime(line) == c.line; }),
                   log.end())
             << c.name;
     }

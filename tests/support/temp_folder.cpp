@@ -60,4 +60,10 @@ void makeNotRegularFile(NotRegularFile kind, const std::filesystem::path& path) 
     throw std::runtime_error("cannot make a named pipe at " + path.string());
 }
 
+bool makeUnreadableFile(const std::filesystem::path& path, const std::string& bytes) {
+    writeFile(path, bytes);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    return !std::ifstream(path, std::ios::binary).is_open();
+}
+
 }  // namespace testsupport

@@ -32,4 +32,8 @@ const char* notRegularFileName(NotRegularFile kind);
 // Makes one at `path`; throws when the system refuses.
 void makeNotRegularFile(NotRegularFile kind, const std::filesystem::path& path);
 
+// Writes `bytes` at `path` and takes away every permission on it. Whether the system then refuses
+// to open it: not where permissions do not stop a reader (as root, or on Windows).
+bool makeUnreadableFile(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/byte_strings.h"
+#include "gamedata/settings_file.h"
 #include "tests/campaign/app_fixture.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
@@ -124,6 +125,24 @@ TEST(StoryValuesFile, GoodAndBadEntries) {
           "qzvalues.ini: person_2: a key of the unknown section [Story]"}},
         {"a line without an equals sign is passed over", "[story]\nperson_1 VESSA\n",
          [](F f) { return f.story == StoryValues{}; }},
+        {"a name and a label as long as their lines show",
+         "[story]\nperson_2=" + std::string(37, 'N') + "\narrival_choice_1=" + std::string(43, 'L') + "\n",
+         [](F f) {
+             return f.story.personNames[1] == widenBytes(std::string(37, 'N')) &&
+                    f.story.arrivalChoiceLabels[0] == widenBytes(std::string(43, 'L'));
+         }},
+        {"a name and a label one character longer",
+         "[story]\nperson_2=" + std::string(38, 'N') + "\nleave_prompt_choice=" + std::string(44, 'L') + "\n",
+         [](F f) { return f.story == StoryValues{}; },
+         {"qzvalues.ini: person_2: longer than the 37 characters its line on the page shows: " +
+              std::string(38, 'N'),
+          "qzvalues.ini: leave_prompt_choice: longer than the 43 characters its line on the page shows: " +
+              std::string(44, 'L')}},
+        {"a later text too long leaves the value unknown",
+         "[story]\nstrike_choice_1=TAKE IT\nstrike_choice_1=" + std::string(50, 'L') + "\n",
+         [](F f) { return f.story.strikeChoiceLabels[0].empty(); },
+         {"qzvalues.ini: strike_choice_1: longer than the 43 characters its line on the page shows: " +
+          std::string(50, 'L')}},
     };
     for (const EntryRow& row : rows) {
         const StoryValuesFile file = parseStoryValuesFile(row.text, catalog());
@@ -132,34 +151,87 @@ TEST(StoryValuesFile, GoodAndBadEntries) {
     }
 }
 
-TEST(StoryValuesFile, AFileThatIsNotReadGivesOneLineAndNothingElse) {
-    testsupport::TempFolder folder;
-    const StoryValuesFile missing = readStoryValuesFile(folder / "qzvalues.ini", catalog());
-    EXPECT_FALSE(missing.present);
-    EXPECT_TRUE(missing.problems.empty());
+std::string repeated(const std::string& line, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += line;
+    return text;
+}
 
-    // The bound itself is read; one byte more is not.
-    const std::string entry = "[story]\nperson_1=VESSA\n";
-    const std::string padding(kStoryValuesFileMaxBytes - entry.size(), '\n');
-    testsupport::writeFile(folder / "bound.ini", entry + padding);
-    const StoryValuesFile bound = readStoryValuesFile(folder / "bound.ini", catalog());
-    EXPECT_TRUE(bound.problems.empty());
-    EXPECT_EQ(bound.story.personNames[0], u"VESSA");
+// Whether a line holds a C0 control byte, DEL or a C1 control byte.
+bool holdsControlBytes(const std::string& line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || (byte >= 127 && byte <= 159))
+            return true;
+    }
+    return false;
+}
 
-    testsupport::writeFile(folder / "long.ini", entry + padding + "\n");
-    std::filesystem::create_directory(folder / "folder.ini");
-    const struct {
-        const char* name;
-        const char* problem;
-    } refused[] = {
-        {"long.ini", "qzvalues.ini: not read, longer than 65536 bytes; every value it gives stays unknown"},
-        {"folder.ini", "qzvalues.ini: not read, not a regular file; every value it gives stays unknown"},
+// A damaged or foreign file gives at most ten lines of its own and one that counts the rest, and
+// every line cites the file's bytes spelt out and cut.
+TEST(StoryValuesFile, AFloodOfBadEntriesGivesAFewCleanLines) {
+    struct Flood {
+        std::string name;
+        std::string text;
+        std::vector<std::string> problems;
     };
-    for (const auto& c : refused) {
-        const StoryValuesFile file = readStoryValuesFile(folder / c.name, catalog());
-        EXPECT_TRUE(file.present) << c.name;
-        EXPECT_EQ(file.problems, std::vector<std::string>{c.problem}) << c.name;
-        EXPECT_EQ(file.story, StoryValues{}) << c.name;
+    std::string manyKeys = "[story]\n";
+    std::vector<std::string> manyKeyLines;
+    for (int i = 1; i <= 25; ++i) {
+        manyKeys += "bad_key_" + std::to_string(i) + "=1\n";
+        if (i <= 10)
+            manyKeyLines.push_back("qzvalues.ini: bad_key_" + std::to_string(i) + ": no such key in [story]");
+    }
+    std::vector<std::string> tenKeyLines = manyKeyLines;
+    manyKeyLines.push_back("qzvalues.ini: 15 more bad entries not shown");
+    const std::string outside = "qzvalues.ini: : a key outside [story] and [models]";
+    std::vector<std::string> equalsLines(10, outside);
+    equalsLines.push_back("qzvalues.ini: 32758 more bad entries not shown");
+    const std::string longValue = std::string(59, 'A') + "\x01" + "B";
+    constexpr char kGarbage[] = "\0\x01[\x9B=\x1B[2J\n\xFF\xFE=\x85\\\n[\x07\x90]\n\x1B=\n";
+    const std::vector<Flood> floods = {
+        {"25 bad keys", manyKeys, manyKeyLines},
+        {"exactly ten bad keys, nothing more to count", manyKeys.substr(0, manyKeys.find("bad_key_11")),
+         tenKeyLines},
+        {"64 KiB of lines of an equals sign", repeated("=\n", 32768), equalsLines},
+        {"binary garbage",
+         std::string(kGarbage, sizeof kGarbage - 1),
+         {"qzvalues.ini: \\x00\\x01[\\x9B: a key outside [story] and [models]",
+          "qzvalues.ini: \xFF\xFE: a key outside [story] and [models]",
+          "qzvalues.ini: \\x1B: a key of the unknown section [\\x07\\x90]"}},
+        {"a long value, cut after 60 bytes with its last escape whole",
+         "[story]\nfixed_planet_1=" + longValue + "\nfallback_constant_1=" + std::string(70000, '9') + "\n",
+         {"qzvalues.ini: fixed_planet_1: no planet of the catalog is named " + std::string(59, 'A') +
+              "\\x01...",
+          "qzvalues.ini: fallback_constant_1: not an unsigned 32-bit number: " + std::string(60, '9') +
+              "..."}},
+        {"control and high bytes and a backslash in a key, a long key",
+         "[models]\nke\x07y\x7F\x80\x9F\xA0\xFF\\=1\n" + std::string(100, 'K') + "=1\n",
+         {"qzvalues.ini: ke\\x07y\\x7F\\x80\\x9F\xA0\xFF\\x5C: no such key in [models]",
+          "qzvalues.ini: " + std::string(60, 'K') + "...: no such key in [models]"}},
+    };
+    for (const Flood& flood : floods) {
+        const StoryValuesFile file = parseStoryValuesFile(flood.text, catalog());
+        EXPECT_EQ(file.problems, flood.problems) << flood.name;
+        for (const std::string& line : file.problems)
+            EXPECT_FALSE(holdsControlBytes(line)) << flood.name;
+    }
+
+    // Bytes of any value, a file's worth at a time.
+    std::uint32_t state = 0x2545F491u;
+    for (int round = 0; round < 8; ++round) {
+        std::string bytes(kSettingsFileMaxBytes, '\0');
+        for (char& c : bytes) {
+            state = state * 1664525u + 1013904223u;
+            c = static_cast<char>(state >> 24);
+        }
+        const StoryValuesFile file = parseStoryValuesFile(bytes, catalog());
+        EXPECT_LE(file.problems.size(), kStoryValuesFileShownProblems + 1) << round;
+        for (const std::string& line : file.problems) {
+            EXPECT_TRUE(line.starts_with("qzvalues.ini: ")) << round;
+            EXPECT_FALSE(holdsControlBytes(line)) << round;
+        }
     }
 }
 
@@ -252,6 +324,26 @@ TEST_F(StoryValuesFileAppTest, ABadEntryStaysUnknownIsLoggedAndReportedAgainAfte
     EXPECT_FALSE(app->tryArrivalStoryMessage());
     EXPECT_TRUE(
         loggedSinceMark(u"Story values not known, what needs them stays inactive: fixed story planet 1,"));
+}
+
+// What the log gets of a flood: at most eleven lines for each read, none with a control character.
+TEST_F(StoryValuesFileAppTest, AFloodIsLoggedInElevenCleanLinesARead) {
+    writeValues(repeated("\x1B[31m\x85=\x07\n", kSettingsFileMaxBytes / 9));
+    for (int read = 0; read < 2; ++read) {
+        mark();
+        app->loadGameResources();
+        const std::vector<WideString>& lines = app->debugLog.recentLines();
+        std::size_t named = 0;
+        for (auto line = lines.rbegin(); line != lines.rend() && line->find(kMark) == WideString::npos;
+             ++line) {
+            if (line->find(u"qzvalues.ini") != WideString::npos)
+                ++named;
+            for (const char16_t c : *line)
+                EXPECT_FALSE(c < 32 || (c >= 127 && c <= 159)) << read;
+        }
+        EXPECT_EQ(named, kStoryValuesFileShownProblems + 1) << read;
+        EXPECT_TRUE(logHas(u"qzvalues.ini: \\x1B[31m\\x85: a key outside [story] and [models]"));
+    }
 }
 
 TEST_F(StoryValuesFileAppTest, WithoutTheFileTheValuesStayAsTheyWere) {

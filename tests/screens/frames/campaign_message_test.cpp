@@ -4,6 +4,7 @@
 
 #include "screens/message_box.h"
 #include "campaign/campaign_message.h"
+#include "campaign/story_values_file.h"
 #include "tests/screens/frames/loaded_app.h"
 
 namespace {
@@ -156,6 +157,22 @@ TEST_F(CampaignMessages, AChoiceLineIsHighlightedWithItsLeadingBlanksKeptOnScree
     }
     EXPECT_GE(firstInk, box.x + 9 + 18);
     EXPECT_LT(firstInk, box.x + 9 + 24);
+}
+
+// The longest text that qzvalues.ini accepts for a choice label is what a line of the box shows,
+// under each backdrop that a story choice is shown on: one character more is not drawn.
+TEST_F(CampaignMessages, ALineShowsTheLongestChoiceLabelAndNoMore) {
+    for (const std::int32_t kind : {0, 1, kEmployerBackdrop}) {
+        auto frameOf = [&](std::size_t length) {
+            CampaignMessagePage page;
+            page.lines = {WideString(length, u'X')};
+            app->showCampaignMessage({page}, kind, ScreenId::MainMenu, 0);
+            return render();
+        };
+        const FrameBuffer longest = frameOf(kStoryChoiceLabelMaxLength);
+        EXPECT_NE(frameOf(kStoryChoiceLabelMaxLength - 1).pixels, longest.pixels) << kind;
+        EXPECT_EQ(frameOf(kStoryChoiceLabelMaxLength + 1).pixels, longest.pixels) << kind;
+    }
 }
 
 TEST_F(CampaignMessages, OnlyTheLinesThatFitAboveTheBoxBottomAreDrawn) {
