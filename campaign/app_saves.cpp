@@ -46,7 +46,7 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 void logRecovery(App& app, const SaveRecoveryResult& result) {
     const WideString name = platform::wideFromPath(result.savePath.filename());
     if (!result.error.empty())
-        app.log(u"Save recovery failed: " + name + u": " + widenBytes(result.error));
+        app.log(u"Save recovery failed: " + name + u": " + saveErrorText(result.error));
     else if (result.outcome == SaveRecoveryOutcome::NewPairKept)
         app.log(u"Save recovered: " + name + u" (new pair kept)");
     else if (result.outcome == SaveRecoveryOutcome::OldPairKept)
@@ -105,7 +105,7 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         log(u"Campaign saved: " + platform::wideFromPath(path));
         return true;
     } catch (const std::exception& error) {
-        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
+        statusLine = WideString(kSaveFailedPrefix) + saveErrorText(error.what());
         log(statusLine);
         return false;
     }
