@@ -9,7 +9,6 @@
 #include "campaign/save_status_line.h"
 #include "campaign/save_transaction.h"
 #include "campaign/saved_game.h"
-#include "gamedata/byte_strings.h"
 #include "screens/debrief_texts.h"
 #include "shell/app.h"
 
@@ -160,7 +159,7 @@ void App::loadGame(const std::filesystem::path& savePath) {
         std::swap(campaign, campaignBefore);
         std::swap(cursors, cursorsBefore);
         putBackBattleRecords(battle, std::move(battleBefore));
-        statusLine = WideString(kLoadFailedPrefix) + widenBytes(error.what());
+        statusLine = WideString(kLoadFailedPrefix) + saveErrorText(error.what());
         log(statusLine);
     }
 }

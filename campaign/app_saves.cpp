@@ -46,7 +46,7 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 void logRecovery(App& app, const SaveRecoveryResult& result) {
     const WideString name = platform::wideFromPath(result.savePath.filename());
     if (!result.error.empty()) {
-        app.log(u"Save recovery failed: " + name + u": " + widenBytes(result.error));
+        app.log(u"Save recovery failed: " + name + u": " + saveErrorText(result.error));
         return;
     }
     switch (result.outcome) {
@@ -122,13 +122,13 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         log(u"Campaign saved: " + platform::wideFromPath(path));
         return true;
     } catch (const SaveNewFilesKept& error) {
-        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
+        statusLine = WideString(kSaveFailedPrefix) + saveErrorText(error.what());
         log(statusLine);
         log(u"The new files of " + platform::wideFromPath(path.filename()) +
             u" replace this save the next time the restore screen opens or the save is loaded or saved");
         return false;
     } catch (const std::exception& error) {
-        statusLine = WideString(kSaveFailedPrefix) + widenBytes(error.what());
+        statusLine = WideString(kSaveFailedPrefix) + saveErrorText(error.what());
         log(statusLine);
         return false;
     }

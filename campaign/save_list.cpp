@@ -33,8 +33,7 @@ std::vector<SaveListCandidate> findSaveCandidates(const std::filesystem::path& f
         const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, timeCode);
         if (timeCode)
             continue;
-        candidates.push_back(
-            {platform::wideFromPath(file), static_cast<std::int64_t>(written.time_since_epoch().count())});
+        candidates.push_back({file, static_cast<std::int64_t>(written.time_since_epoch().count())});
     }
     return candidates;
 }
@@ -48,8 +47,7 @@ void sortSaveListByTime(std::vector<SaveListCandidate>& candidates) {
 SaveList saveListFromCandidates(const std::vector<SaveListCandidate>& candidates) {
     SaveList list{};
     for (std::size_t i = 0; i < std::min(candidates.size(), kSaveListSize); ++i) {
-        const std::filesystem::path file = platform::pathFromWide(candidates[i].path);
-        WideString label = platform::wideFromPath(file.stem());
+        WideString label = platform::wideFromPath(candidates[i].path.stem());
         if (label.size() > kSaveLabelLength)
             label.resize(kSaveLabelLength);
         list[i] = SaveListEntry{candidates[i].path, std::move(label), true};

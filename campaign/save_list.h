@@ -11,15 +11,17 @@
 inline constexpr std::size_t kSaveListSize = 12;
 inline constexpr std::size_t kSaveLabelLength = 8;
 
+// The path is kept as the file system gives it, never as text: on Linux a name is bytes that need
+// not be UTF-8, and a path turned into wide text and back would name a file that does not exist.
 struct SaveListEntry {
-    WideString path;
-    WideString label;
+    std::filesystem::path path;
+    WideString label;  // each byte of the name that is not UTF-8 shows as U+FFFD
     bool loadable = false;
     bool operator==(const SaveListEntry&) const = default;
 };
 
 struct SaveListCandidate {
-    WideString path;
+    std::filesystem::path path;
     std::int64_t writeTime = 0;  // last-write time in the file clock's units
 };
 

@@ -147,5 +147,5 @@ void App::restoreSelectedGame() {
     if (cursors.restoreCursor >= saveList.size() || !saveList[cursors.restoreCursor].loadable)
         return;
     // The load reports its own result, and leaves for the main menu when it succeeds.
-    loadGame(platform::pathFromWide(saveList[cursors.restoreCursor].path));
+    loadGame(saveList[cursors.restoreCursor].path);
 }

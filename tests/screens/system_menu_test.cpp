@@ -356,7 +356,7 @@ TEST_F(SystemMenuTest, CancelAndEscapeLeaveOnTheRestoreRow) {
 TEST_F(SystemMenuTest, AnEntryThatCannotBeLoadedShowsOnlyItsNumber) {
     chooseByKeys(1);
     const FrameBuffer empty = render();
-    app->saveList[3] = SaveListEntry{platform::wideFromPath(savePath("HIDDEN.GAM")), u"HIDDEN", false};
+    app->saveList[3] = SaveListEntry{savePath("HIDDEN.GAM"), u"HIDDEN", false};
     EXPECT_EQ(render().pixels, empty.pixels);
     app->cursors.restoreCursor = 3;
     const Campaign before = app->campaign;

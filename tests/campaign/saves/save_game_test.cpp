@@ -146,7 +146,7 @@ TEST_F(SaveListTest, NewestFirstWithLabels) {
     listSavedGames(*app);
     EXPECT_EQ(app->saveList[0].label, u"A");
     EXPECT_EQ(app->saveList[1].label, u"LONGNAME");
-    EXPECT_EQ(app->saveList[1].path, platform::wideFromPath(savePath("LONGNAME9.GAM")));
+    EXPECT_EQ(app->saveList[1].path, savePath("LONGNAME9.GAM"));
     EXPECT_EQ(app->saveList[2].label, u"B");
     EXPECT_TRUE(app->saveList[2].loadable);
     EXPECT_EQ(app->saveList[3], SaveListEntry{});
