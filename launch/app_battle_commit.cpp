@@ -1,7 +1,8 @@
 // The hand-over of a closed battle to the campaign: the plan committed, the battle's and the
 // contract's records cleared, the receipt recorded, and the campaign resumed on the main menu or the
 // ending. A refused or rolled-back commit changes nothing but the status line, so the player can try
-// again.
+// again; only a refusal that no retry can mend, a campaign changed during the battle (a console cheat),
+// hands the battle over without its consequences instead of leaving the debrief without a way out.
 #include <string>
 
 #include "gamedata/byte_strings.h"
@@ -12,6 +13,18 @@
 namespace {
 
 constexpr const char* kFinalVictoryEndingStarted = "oskel_varn_victory_ending_started";
+constexpr const char16_t* kConsequencesDroppedLog =
+    u"Phase 11 battle consequences dropped: the campaign changed during the battle.";
+constexpr const char16_t* kConsequencesDroppedStatus =
+    u"Battle consequences dropped: campaign changed in battle";
+
+// The plan was made against the campaign as it stood at launch; when the state guard saw that campaign
+// change before the battle ended, the gate refuses the plan on every try.
+bool refusedForAChangeDuringTheBattle(const ConsequenceCommitResult& commit,
+                                      const PersistentStateGuard& guard) {
+    return commit.status == "campaign_consequence_precondition_mismatch" && guard.bothValid &&
+           !guard.unchanged;
+}
 
 // Everything that belonged to the battle and its contract back to its default.
 void clearBattleRecords(App& app) {
@@ -48,14 +61,16 @@ void App::transferBattleStateToCampaign() {
     const CampaignBattleOutcome outcome = battle.outcome;
     const CampaignFingerprint before = campaignFingerprint();
     const ConsequenceCommitResult commit = commitBattleConsequences();
-    if (commit.handled && !commit.consequencesCommitted && !commit.duplicate) {
+    const bool dropped = refusedForAChangeDuringTheBattle(commit, battle.stateGuard);
+    if (commit.handled && !commit.consequencesCommitted && !commit.duplicate && !dropped) {
         statusLine = u"Battle state transfer failed: " + widenBytes(commit.status);
         log(statusLine);
         return;
     }
     clearBattleRecords(*this);
     const CampaignFingerprint after = campaignFingerprint();
-    const bool unchanged = before.valid && after.valid && before.hash == after.hash;
+    // A dropped hand-over never counts the campaign as unchanged: it changed under the battle.
+    const bool unchanged = !dropped && before.valid && after.valid && before.hash == after.hash;
     battle.receipt = buildPostResultReceipt(outcome, unchanged, commit);
     const PostResultReceipt& receipt = battle.receipt;
     if (!receipt.combinedFlag)
@@ -63,6 +78,10 @@ void App::transferBattleStateToCampaign() {
     log(widenBytes(std::string("Phase 11 post-result receipt: source=") + battleSourceName(receipt.source) +
                    ", destination=" + returnDestinationName(receipt.destination) + ", settlement=" +
                    (receipt.settlement ? "yes" : "no") + ", extended_ending=" + extendedEndingWord(receipt)));
+    if (dropped) {
+        log(kConsequencesDroppedLog);
+        statusLine = kConsequencesDroppedStatus;
+    }
     battle.stateGuard = PersistentStateGuard{};
     cursors.mainMenuCursor = 0;
 

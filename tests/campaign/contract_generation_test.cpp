@@ -7,6 +7,7 @@
 #include "campaign/contract_generation.h"
 #include "campaign/contract_terms.h"
 #include "tests/support/main_image_builder.h"
+#include "tests/support/synthetic_folder.h"
 
 namespace {
 
@@ -415,6 +416,39 @@ TEST(ContractGeneration, ACategoryBeyondTheListsIsAnOutOfRangeError) {
         }
     }
     EXPECT_TRUE(thrown);
+}
+
+// The synthetic folder's planets give every contract level up to 4 in each house's range: from the
+// busy phase on, an offer whose category is forced to 4 must find its target there, or the whole
+// board is lost.
+TEST(ContractGeneration, TheSyntheticFolderMakesBoardsInEveryDatePhase) {
+    const ContractTables tables = readContractTables(testsupport::syntheticMainImage());
+    struct Phase {
+        const char* name;
+        std::int32_t year;
+        std::int32_t month;
+    };
+    const Phase phases[] = {{"quiet", 3027, 5}, {"busy", 3028, 8}, {"late", 3030, 0}};
+    for (const Phase& phase : phases) {
+        for (std::uint8_t house = 0; house < 5; ++house) {
+            for (std::uint16_t lance : {1, 2}) {
+                std::size_t rejected = 0;
+                for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+                    ContractGenerationRequest request = quietRequest();
+                    request.employerHouse = house;
+                    request.year = phase.year;
+                    request.month = phase.month;
+                    request.forceBand = 20;
+                    request.engagedPilots = request.mechCount = lance;
+                    CampaignRng rng{static_cast<std::uint16_t>(seed * 40503u),
+                                    static_cast<std::uint16_t>(seed)};
+                    rejected +=
+                        generateContractOffers(tables, request, rng).state == kContractRejected ? 1 : 0;
+                }
+                EXPECT_EQ(rejected, 0u) << phase.name << ", house " << int{house} << ", lance " << lance;
+            }
+        }
+    }
 }
 
 // Recorded from this implementation once its rows had been checked by hand against the rules

@@ -2,6 +2,7 @@
 // ending and of a stage, and the hand-over to the campaign, with their failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "launch/launch_failure.h"
 #include "platform/keys.h"
 #include "tests/campaign/app_fixture.h"
+#include "tests/shell/log_lines.h"
 #include "tests/support/fighting_contract.h"
 #include "tests/support/synthetic_folder.h"
 #include "tests/support/synthetic_story_values.h"
@@ -344,6 +346,89 @@ TEST_F(BattleRoadTest, AFailedHandOverChangesNothingAndATryAgainCommits) {
     EXPECT_EQ(app->screen, ScreenId::MainMenu);
     EXPECT_EQ(app->campaign.wealth, before.wealth + plan.payment + plan.salvage);
     EXPECT_FALSE(app->battle.outcome.valid);
+}
+
+// A cheat that changes the campaign while the battle runs makes the plan's precondition unreachable:
+// the hand-over drops the consequences and reaches the main menu. The same cheat used on the debrief,
+// after the battle ended, is a refusal of another kind and stays for a retry.
+TEST_F(BattleRoadTest, ACampaignChangedDuringTheBattleIsHandedOverWithoutItsConsequences) {
+    struct Case {
+        const char* name;
+        bool cheatInBattle;
+        std::uint32_t key;
+    };
+    const Case cases[] = {
+        {"cheat in battle, Enter", true, platform::key::Return},
+        {"cheat in battle, Escape", true, platform::key::Escape},
+        {"cheat on the debrief", false, platform::key::Return},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle();
+        auto cheatMoney = [&] {
+            app->consoleOpen = true;
+            app->consoleLine = u"money";
+            app->runDebugCommand();
+            app->consoleOpen = false;
+        };
+        if (c.cheatInBattle)
+            cheatMoney();
+        endBattle(qz::battle::kResultWithdraw, 2, "player_retreat");
+        app->finalizeCampaignBattleRuntimeOutcome();
+        ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+        ASSERT_EQ(app->battle.stateGuard.unchanged, !c.cheatInBattle);
+        if (!c.cheatInBattle)
+            cheatMoney();
+        const Campaign cheated = app->campaign;
+        ASSERT_EQ(cheated.wealth, 10000000u);
+        const std::vector<WideString> before = app->debugLog.recentLines();
+        app->handleKeyMessage(c.key, false);
+        const std::vector<WideString> lines = linesAddedToRing(before, app->debugLog.recentLines());
+        auto logged = [&](const char16_t* text) {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        };
+
+        if (!c.cheatInBattle) {
+            EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
+            EXPECT_EQ(app->statusLine,
+                      u"Battle state transfer failed: campaign_consequence_precondition_mismatch");
+            EXPECT_TRUE(app->battle.outcome.valid);
+            EXPECT_TRUE(app->campaign.contractAccepted);
+            EXPECT_EQ(app->campaign, cheated);
+            // Let the next case start from a closed battle.
+            app->battle.resetOutcomeRecords();
+            continue;
+        }
+        EXPECT_EQ(app->screen, ScreenId::MainMenu);
+        EXPECT_EQ(app->statusLine, u"Battle consequences dropped: campaign changed in battle");
+        // The campaign as the cheat left it, but for the contract that the hand-over ends.
+        Campaign expected = cheated;
+        expected.contractAccepted = false;
+        expected.contractBalance.reset();
+        expected.readinessRefusals = 0;
+        expected.activeContract = ContractOffer{};
+        expected.messagePages.clear();
+        expected.messagePageIndex = expected.messageChoiceIndex = 0;
+        EXPECT_EQ(app->campaign, expected);
+        const BattleSession& b = app->battle;
+        EXPECT_FALSE(b.outcome.valid);
+        EXPECT_EQ(b.plan, CampaignConsequencePlan{});
+        EXPECT_EQ(b.binding, PersistenceBinding{});
+        EXPECT_FALSE(b.mechStateReturn.ready);
+        EXPECT_EQ(b.stateGuard, PersistentStateGuard{});
+        EXPECT_FALSE(b.context.runtime);
+        EXPECT_FALSE(b.pendingLaunch);
+        EXPECT_TRUE(b.lance.empty());
+        EXPECT_EQ(b.receipt.valid, 1);
+        EXPECT_EQ(b.receipt.settlement, 0);
+        EXPECT_EQ(b.receipt.status, "campaign_consequence_precondition_mismatch");
+        EXPECT_TRUE(logged(u"Phase 11 campaign consequence commit/state guard failed."));
+        EXPECT_TRUE(logged(u"Phase 11 battle consequences dropped: the campaign changed during the battle."));
+        EXPECT_TRUE(
+            logged(u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
+                   u"settlement=no, extended_ending=not_requested"));
+        EXPECT_FALSE(logHas(u"Battle state transfer failed"));
+    }
 }
 
 TEST_F(BattleRoadTest, AHandOverWithoutAnEligiblePlanStillEndsTheContract) {

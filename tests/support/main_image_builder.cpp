@@ -73,7 +73,9 @@ PlanetCatalogLayout defaultPlanetCatalog() {
         record.code = static_cast<std::uint8_t>(i % 250 + 1);
         record.house = static_cast<std::uint8_t>(i % 5);
         record.planetClass = static_cast<std::uint8_t>(i % 12 + 1);
-        record.byte3 = static_cast<std::uint8_t>(i % 4);
+        // Contract levels 0..3, and 4 on every eighth planet, so that each house's range hosts the
+        // category-4 contracts that the busy phase forces.
+        record.byte3 = static_cast<std::uint8_t>(i % 8 == 7 ? 4 : i % 4);
         record.serviceFlag = static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 0);
         record.mapX = static_cast<std::uint8_t>(i * 53 % 256);
         record.mapY = static_cast<std::uint8_t>(i * 29 % 200);
