@@ -43,4 +43,4 @@ std::filesystem::path findRenderAssetRoot(const std::vector<std::filesystem::pat
 // profiles are measured with the limb repair of these fingerprints.
 void prepareTerrainCollision(qz::battle::BattleLaunchConfig& config,
                              const std::filesystem::path& renderAssetRoot,
-                             const mech3d::LimbCorrectionFingerprints& limbFingerprints = {});
+                             const mech3d::LimbCorrectionFingerprints& limbFingerprints);

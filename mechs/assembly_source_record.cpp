@@ -95,6 +95,11 @@ LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t rec
     return copy;
 }
 
+LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t recordId,
+                                       std::int32_t limbCorrection) {
+    return assemblySourceRecord(table, recordId, limbCorrection, LimbCorrectionFingerprints{});
+}
+
 LimbCorrectionFingerprints tableLimbFingerprints(const ModelTable& table) {
     LimbCorrectionFingerprints fingerprints;
     if (const LegacyModelRecord* second = findRecord(table, 2))

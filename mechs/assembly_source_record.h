@@ -20,9 +20,15 @@ inline constexpr std::string_view kLimbCorrectionTableStem = "CZTPCK";
 // A copy of the record with that id, corrected when the flag is set, the id is 2 or 3, and the
 // table's records 2 and 3 are the recognised defective pair with the parts and vertices the repair
 // reads; unknown fingerprints leave every record as it is. Throws "assembly source record not found: <id>".
+// The fingerprints are required so that no posing path can lose the player's ones on the way.
 qz::legacy3d::LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t recordId,
                                                      std::int32_t limbCorrection,
-                                                     const LimbCorrectionFingerprints& expected = {});
+                                                     const LimbCorrectionFingerprints& expected);
+
+// The same lookup against the fingerprints built into the program, which holds none (they are values
+// of the player's copy, given in qzvalues.ini): it never repairs. Posing uses the form above.
+qz::legacy3d::LegacyModelRecord assemblySourceRecord(const ModelTable& table, std::int32_t recordId,
+                                                     std::int32_t limbCorrection);
 
 // FNV-1a 64 from the standard basis over the record's geometry and command structure, every
 // integer and count mixed as four little-endian bytes.

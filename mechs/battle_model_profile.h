@@ -34,7 +34,7 @@ std::uint8_t hitExclusionOfPartName(std::string_view partName);
 // Throws "mech hit pose has no bounds", "mech hit component missing", "mech hit pose has no
 // triangles", and the errors of the assembly.
 MechHitPose buildMechHitPose(const ModelTable& table, const MechModelDefinition& definition,
-                             const LimbCorrectionFingerprints& limbFingerprints = {});
+                             const LimbCorrectionFingerprints& limbFingerprints);
 
 void hitPoseFingerprint(qz::FnvDigest& state, const MechHitPose& pose);
 
@@ -44,17 +44,16 @@ std::uint64_t battleModelProfileFingerprint(const qz::battle::VorraskHitProfile&
 // The profile of a chassis from its parsed table (no file access). The fingerprints are those the
 // limb repair recognises (assemblySourceRecord), here and in the loaders below.
 qz::battle::VorraskHitProfile buildBattleModelProfileFromTable(
-    std::string_view chassisId, const ModelTable& table,
-    const LimbCorrectionFingerprints& limbFingerprints = {});
+    std::string_view chassisId, const ModelTable& table, const LimbCorrectionFingerprints& limbFingerprints);
 
 // Load the chassis' table under the render asset root. Throw "campaign battle render asset root
 // missing" for an empty root; the reader's and the builders' errors pass through.
-qz::battle::VorraskHitProfile buildBattleModelProfile(
-    const std::filesystem::path& renderAssetRoot, std::string_view chassisId,
-    const LimbCorrectionFingerprints& limbFingerprints = {});
+qz::battle::VorraskHitProfile buildBattleModelProfile(const std::filesystem::path& renderAssetRoot,
+                                                      std::string_view chassisId,
+                                                      const LimbCorrectionFingerprints& limbFingerprints);
 double measureCockpitHeight(const std::filesystem::path& renderAssetRoot, std::string_view chassisId,
-                            const LimbCorrectionFingerprints& limbFingerprints = {});
+                            const LimbCorrectionFingerprints& limbFingerprints);
 double measureCollisionRadius(const std::filesystem::path& renderAssetRoot, std::string_view chassisId,
-                              const LimbCorrectionFingerprints& limbFingerprints = {});
+                              const LimbCorrectionFingerprints& limbFingerprints);
 
 }  // namespace mech3d

@@ -93,11 +93,11 @@ inline constexpr std::int32_t kMaxAssemblyParts = 65536;
 // The fingerprints are those the limb repair recognises (assemblySourceRecord).
 PosedAssembly poseAssemblyComponents(const MechModelDefinition& definition, const ModelTable& table,
                                      const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose,
-                                     const LimbCorrectionFingerprints& limbFingerprints = {});
+                                     const LimbCorrectionFingerprints& limbFingerprints);
 
 PosedMechMesh buildPosedAssembly(const MechModelDefinition& definition, const ModelTable& table,
                                  const qz::legacy3d::LegacyMeshOptions& options, const MechPose& pose,
-                                 const LimbCorrectionFingerprints& limbFingerprints = {});
+                                 const LimbCorrectionFingerprints& limbFingerprints);
 
 // One merge step: appends the component's vertices and offset indices, its range, and its part
 // transforms at partBase + key (never overwriting). Returns partCount. Throws "mech component part
@@ -124,9 +124,9 @@ MechPose applyTorsoTwist(const PosedAssembly& assembly, double angle);
 // horizontal collision radius is invalid: " followed by the identifier.
 float catalogCockpitHeight(std::string_view chassisId, const ModelTable& table,
                            const qz::legacy3d::LegacyMeshOptions& options,
-                           const LimbCorrectionFingerprints& limbFingerprints = {});
+                           const LimbCorrectionFingerprints& limbFingerprints);
 float catalogCollisionRadius(std::string_view chassisId, const ModelTable& table,
                              const qz::legacy3d::LegacyMeshOptions& options,
-                             const LimbCorrectionFingerprints& limbFingerprints = {});
+                             const LimbCorrectionFingerprints& limbFingerprints);
 
 }  // namespace mech3d

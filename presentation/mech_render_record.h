@@ -55,7 +55,7 @@ std::string mechPoseKey(const CombatantVisual& visual);
 // the fingerprints. Throws the model table's, the catalog's and the posing errors.
 MechRenderRecord buildMechRenderRecord(const CombatantVisual& visual, ModelTableCache& tables,
                                        const std::optional<SceneColourTable>& colourTable,
-                                       const mech3d::LimbCorrectionFingerprints& limbFingerprints = {});
+                                       const mech3d::LimbCorrectionFingerprints& limbFingerprints);
 
 // The visual standing still, idle and undamaged: speed, torso yaw and clock 0, not killed, no
 // component lists.

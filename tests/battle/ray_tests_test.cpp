@@ -16,6 +16,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 using qz::battle::ConvexFootprint;
 using qz::battle::Point3;
 using qz::battle::VorraskHitTriangle;
@@ -235,7 +237,8 @@ TEST_F(CombatantMeshRay, BlownOffPartsAreNotHitAndTiesKeepTheEarlierTriangle) {
 }
 
 TEST_F(CombatantMeshRay, TorsoHitsAreCarriedIntoTheReferencePose) {
-    profile = mech3d::buildBattleModelProfileFromTable("kestrin", testsupport::chassisModelTable("KESPCK"));
+    profile = mech3d::buildBattleModelProfileFromTable("kestrin", testsupport::chassisModelTable("KESPCK"),
+                                                       kNoLimbFingerprints);
     ASSERT_TRUE(profile.valid);
     target().aimYawSteps = 3;
     const double twist = qz::battle::torsoYawAngle(runtime, target());

@@ -16,6 +16,7 @@
 #include "gamedata/byte_strings.h"
 #include "launch/launch_failure.h"
 #include "platform/keys.h"
+#include "presentation/viewport_placement.h"
 #include "tests/campaign/app_fixture.h"
 #include "tests/shell/log_lines.h"
 #include "tests/support/fighting_contract.h"
@@ -160,6 +161,21 @@ TEST_F(BattleRoadTest, AStartFromTheLaunchSlot) {
     EXPECT_EQ(launched.behaviourMode, qz::battle::kBehaviourReplacement);
     EXPECT_EQ(launched.replacementRetreat, 1);
     EXPECT_TRUE(logHas(u"Phase 14 Wiki scenario combat AI enabled"));
+}
+
+// The App's fingerprints are copied into the context at the start and from there into every view's
+// scene; a step of the way that forgot them would pose the walkers without the limb repair.
+TEST_F(BattleRoadTest, TheLimbFingerprintsReachTheContextAndEveryViewsScene) {
+    const mech3d::LimbCorrectionFingerprints limbs{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+    app->limbFingerprints = limbs;
+    startBattle();
+    BattleContext& context = app->battle.context;
+    EXPECT_EQ(context.limbFingerprints, limbs);
+    for (BattlePresentationMode mode :
+         {kPresentationMissionStatus, kPresentationCommandMap, kPresentationCockpit, kPresentationExternal}) {
+        context.presentationMode = mode;
+        EXPECT_EQ(battleViewportScene(context).limbFingerprints, limbs) << "mode " << static_cast<int>(mode);
+    }
 }
 
 TEST_F(BattleRoadTest, RefusedStartsRecordTheirReason) {

@@ -20,6 +20,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 namespace fs = std::filesystem;
 using qz::battle::BattleLaunchConfig;
 using testsupport::errorOf;
@@ -124,13 +126,13 @@ TEST(TerrainCollisionSetup, FlatAndSortedFoldersGiveTheSameData) {
     BattleLaunchConfig fromFlat = launchOn(flat / "SNARIO.DAT");
     const fs::path flatRoot = findRenderAssetRoot(renderAssetCandidates(fromFlat.scenarioPath, {}, {}, {}));
     EXPECT_EQ(flatRoot, flat.path());
-    prepareTerrainCollision(fromFlat, flatRoot);
+    prepareTerrainCollision(fromFlat, flatRoot, kNoLimbFingerprints);
 
     BattleLaunchConfig fromSorted = launchOn(sorted.path() / "DAT" / "SNARIO.DAT");
     const fs::path sortedRoot =
         findRenderAssetRoot(renderAssetCandidates(fromSorted.scenarioPath, {}, {}, {}));
     EXPECT_EQ(sortedRoot, sorted.path());  // the parent of "DAT"
-    prepareTerrainCollision(fromSorted, sortedRoot);
+    prepareTerrainCollision(fromSorted, sortedRoot, kNoLimbFingerprints);
 
     // What the battle's own builders make of the scenario's tiles.
     BattleLaunchConfig expected;
@@ -152,10 +154,11 @@ TEST(TerrainCollisionSetup, FlatAndSortedFoldersGiveTheSameData) {
         for (std::size_t i = 0; i < presets.size(); ++i) {
             EXPECT_EQ(config->collisionRadii[i].presetId, presets[i].id);
             EXPECT_EQ(config->collisionRadii[i].radius,
-                      mech3d::measureCollisionRadius(flatRoot, presets[i].id));
+                      mech3d::measureCollisionRadius(flatRoot, presets[i].id, kNoLimbFingerprints));
             EXPECT_EQ(config->collisionRadii[i].tag, "catalog_bind_pose_horizontal_assembly_bounds");
-            EXPECT_EQ(config->hitProfiles[i].fingerprint,
-                      mech3d::buildBattleModelProfile(flatRoot, presets[i].id).fingerprint);
+            EXPECT_EQ(
+                config->hitProfiles[i].fingerprint,
+                mech3d::buildBattleModelProfile(flatRoot, presets[i].id, kNoLimbFingerprints).fingerprint);
         }
     }
 }
@@ -170,7 +173,8 @@ class TerrainCollisionFailure : public ::testing::Test {
 
     std::string failure(BattleLaunchConfig config) const {
         const BattleLaunchConfig before = config;
-        const std::string message = errorOf([&] { prepareTerrainCollision(config, folder.path()); });
+        const std::string message =
+            errorOf([&] { prepareTerrainCollision(config, folder.path(), kNoLimbFingerprints); });
         EXPECT_EQ(config.collisionReady, 0);
         EXPECT_EQ(config.collisionRadii, before.collisionRadii);
         EXPECT_EQ(config.collisionGrid, before.collisionGrid);
@@ -228,7 +232,8 @@ TEST_F(TerrainCollisionFailure, MissingCatalogAndModelTables) {
     writeBattleAssets(noTable.path(), false);
     fs::remove(noTable / "TERPCK.TBL");
     BattleLaunchConfig config = launchOn(noTable / "SNARIO.DAT");
-    const std::string message = errorOf([&] { prepareTerrainCollision(config, noTable.path()); });
+    const std::string message =
+        errorOf([&] { prepareTerrainCollision(config, noTable.path(), kNoLimbFingerprints); });
     EXPECT_NE(message, "no error");  // the builder that opens the table reports it
     EXPECT_EQ(config.collisionReady, 0);
 }

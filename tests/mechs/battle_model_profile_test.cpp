@@ -14,6 +14,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 using namespace mech3d;
 using qz::battle::VorraskHitProfile;
 using qz::battle::VorraskHitTriangle;
@@ -28,8 +30,8 @@ std::string errorOf(const auto& action) {
 }
 
 const VorraskHitProfile& kestrinProfile() {
-    static const VorraskHitProfile profile =
-        buildBattleModelProfileFromTable("kestrin", testsupport::chassisModelTable("KESPCK"));
+    static const VorraskHitProfile profile = buildBattleModelProfileFromTable(
+        "kestrin", testsupport::chassisModelTable("KESPCK"), kNoLimbFingerprints);
     return profile;
 }
 
@@ -77,7 +79,7 @@ TEST(BattleModelProfile, ViewConstantsByWeightClass) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(chassisWeightClass(c.id), c.weight);
         const VorraskHitProfile profile =
-            buildBattleModelProfileFromTable(c.id, testsupport::chassisModelTable("T"));
+            buildBattleModelProfileFromTable(c.id, testsupport::chassisModelTable("T"), kNoLimbFingerprints);
         EXPECT_EQ(profile.viewWidth, c.width);
         EXPECT_EQ(profile.viewHeight, c.height);
         EXPECT_EQ(profile.crosshairColumn, c.column);
@@ -156,7 +158,9 @@ TEST(BattleModelProfile, HitPoseErrors) {
     std::vector<testsupport::ModelRecordSpec> bare(6);
     for (auto& record : bare)
         record.vertices = {{0, 0, 0}};
-    EXPECT_EQ(errorOf([&] { buildMechHitPose(tableOf(bare), mechModelDefinition("kestrin")); }),
+    EXPECT_EQ(errorOf([&] {
+                  buildMechHitPose(tableOf(bare), mechModelDefinition("kestrin"), kNoLimbFingerprints);
+              }),
               "mech hit pose has no bounds");
     std::vector<testsupport::ModelRecordSpec> wires(6);
     for (auto& record : wires) {
@@ -165,44 +169,49 @@ TEST(BattleModelProfile, HitPoseErrors) {
         draw.primitives.push_back({0x80, {1, 1, 1, 1}, 0, {0, 1}});
         record.parts.push_back({0, {{{draw}}}});
     }
-    EXPECT_EQ(errorOf([&] { buildMechHitPose(tableOf(wires), mechModelDefinition("kestrin")); }),
+    EXPECT_EQ(errorOf([&] {
+                  buildMechHitPose(tableOf(wires), mechModelDefinition("kestrin"), kNoLimbFingerprints);
+              }),
               "mech hit pose has no triangles");
 }
 
 TEST(BattleModelProfile, LoadsTheTableUnderTheRenderAssetRoot) {
     testsupport::TempFolder root;
     for (const std::string& id : {std::string("kestrin"), std::string("castovane")}) {
-        EXPECT_EQ(errorOf([&] { buildBattleModelProfile({}, id); }),
+        EXPECT_EQ(errorOf([&] { buildBattleModelProfile({}, id, kNoLimbFingerprints); }),
                   "campaign battle render asset root missing");
-        EXPECT_EQ(errorOf([&] { measureCockpitHeight({}, id); }),
+        EXPECT_EQ(errorOf([&] { measureCockpitHeight({}, id, kNoLimbFingerprints); }),
                   "campaign battle render asset root missing");
-        EXPECT_EQ(errorOf([&] { measureCollisionRadius({}, id); }),
+        EXPECT_EQ(errorOf([&] { measureCollisionRadius({}, id, kNoLimbFingerprints); }),
                   "campaign battle render asset root missing");
     }
-    EXPECT_EQ(
-        errorOf([&] { measureCockpitHeight(root.path(), "kestrin"); }).rfind("could not open file: ", 0), 0u);
+    EXPECT_EQ(errorOf([&] {
+                  measureCockpitHeight(root.path(), "kestrin", kNoLimbFingerprints);
+              }).rfind("could not open file: ", 0),
+              0u);
     EXPECT_EQ(errorOf([&] { chassisModelTablePath(root.path(), "brenlet"); }),
               "unknown mech preset: brenlet");
 
     const std::filesystem::path nested = testsupport::writeChassisModelTable(root.path(), "KESPCK.TBL");
     EXPECT_EQ(chassisModelTablePath(root.path(), "kestrin"), nested);
-    EXPECT_EQ(measureCockpitHeight(root.path(), "kestrin"), 310.0);
-    EXPECT_EQ(measureCollisionRadius(root.path(), "kestrin"), 180.0);
-    EXPECT_EQ(buildBattleModelProfile(root.path(), "kestrin").fingerprint, kestrinProfile().fingerprint);
+    EXPECT_EQ(measureCockpitHeight(root.path(), "kestrin", kNoLimbFingerprints), 310.0);
+    EXPECT_EQ(measureCollisionRadius(root.path(), "kestrin", kNoLimbFingerprints), 180.0);
+    EXPECT_EQ(buildBattleModelProfile(root.path(), "kestrin", kNoLimbFingerprints).fingerprint,
+              kestrinProfile().fingerprint);
 
     // A table in the root itself comes first.
     testsupport::TempFolder flat;
     const std::filesystem::path nestedFlat = testsupport::writeChassisModelTable(flat.path(), "CZTPCK.TBL");
     std::filesystem::rename(nestedFlat, flat.path() / "CZTPCK.TBL");
     EXPECT_EQ(chassisModelTablePath(flat.path(), "castovane"), flat.path() / "CZTPCK.TBL");
-    EXPECT_EQ(buildBattleModelProfile(flat.path(), "castovane").viewWidth, 320);
+    EXPECT_EQ(buildBattleModelProfile(flat.path(), "castovane", kNoLimbFingerprints).viewWidth, 320);
     EXPECT_TRUE(chassisModelTablePath({}, "kestrin").empty());
 
     // Folders and names in another letter case are found as Windows would find them.
     testsupport::TempFolder lower;
     testsupport::writeChassisModelTable(lower.path(), "kespck.tbl");
     std::filesystem::rename(lower.path() / "TBL", lower.path() / "tbl");
-    EXPECT_EQ(measureCockpitHeight(lower.path(), "kestrin"), 310.0);
+    EXPECT_EQ(measureCockpitHeight(lower.path(), "kestrin", kNoLimbFingerprints), 310.0);
 }
 
 TEST(PosedHitModel, ChoosesTheWalkFrameAndItsDirection) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 using namespace mech3d;
 using qz::legacy3d::LegacyMeshOptions;
 using testsupport::ChassisBox;
@@ -40,8 +42,8 @@ MechModelDefinition twoComponents(bool rootFirst) {
 }
 
 TEST(PosedAssembly, BindPoseOfAPresetAndItsMergedMesh) {
-    const PosedMechMesh posed =
-        buildPosedAssembly(mechModelDefinition("kestrin"), kestrinTable(), LegacyMeshOptions{}, MechPose{});
+    const PosedMechMesh posed = buildPosedAssembly(mechModelDefinition("kestrin"), kestrinTable(),
+                                                   LegacyMeshOptions{}, MechPose{}, kNoLimbFingerprints);
     EXPECT_EQ(posed.name, "kestrin_model_mapping_v1");
     ASSERT_EQ(posed.components.size(), 6u);
     for (const PosedComponent& c : posed.components) {
@@ -87,8 +89,8 @@ TEST(PosedAssembly, ParentsMayFollowTheirChildren) {
         MechPose pose;
         pose.setComponentTransform(1, translationTransform({0, 100, 0}));
         pose.setComponentTransform(0, translationTransform({5, 0, 0}));
-        const PosedAssembly posed =
-            poseAssemblyComponents(definition, kestrinTable(), LegacyMeshOptions{}, pose);
+        const PosedAssembly posed = poseAssemblyComponents(definition, kestrinTable(), LegacyMeshOptions{},
+                                                           pose, kNoLimbFingerprints);
         const PosedComponent& child = posed.components[rootFirst ? 1 : 0];
         EXPECT_EQ(child.componentId, 0);
         EXPECT_EQ(child.worldTransform[12], 5.0f);
@@ -100,33 +102,40 @@ TEST(PosedAssembly, ParentsMayFollowTheirChildren) {
 TEST(PosedAssembly, BrokenParentGraphs) {
     MechModelDefinition cycle = twoComponents(false);
     cycle.components[1].parentId = 0;
-    EXPECT_EQ(
-        errorOf([&] { poseAssemblyComponents(cycle, kestrinTable(), LegacyMeshOptions{}, MechPose{}); }),
-        "component parent graph contains a cycle or unresolved parent");
+    EXPECT_EQ(errorOf([&] {
+                  poseAssemblyComponents(cycle, kestrinTable(), LegacyMeshOptions{}, MechPose{},
+                                         kNoLimbFingerprints);
+              }),
+              "component parent graph contains a cycle or unresolved parent");
     MechModelDefinition itself = twoComponents(false);
     itself.components[1].parentId = 1;
-    EXPECT_EQ(
-        errorOf([&] { poseAssemblyComponents(itself, kestrinTable(), LegacyMeshOptions{}, MechPose{}); }),
-        "component parent graph contains a cycle or unresolved parent");
+    EXPECT_EQ(errorOf([&] {
+                  poseAssemblyComponents(itself, kestrinTable(), LegacyMeshOptions{}, MechPose{},
+                                         kNoLimbFingerprints);
+              }),
+              "component parent graph contains a cycle or unresolved parent");
     MechModelDefinition orphan = twoComponents(false);
     orphan.components[0].parentId = 7;
-    EXPECT_EQ(
-        errorOf([&] { poseAssemblyComponents(orphan, kestrinTable(), LegacyMeshOptions{}, MechPose{}); }),
-        "component parent not found in model definition");
+    EXPECT_EQ(errorOf([&] {
+                  poseAssemblyComponents(orphan, kestrinTable(), LegacyMeshOptions{}, MechPose{},
+                                         kNoLimbFingerprints);
+              }),
+              "component parent not found in model definition");
     EXPECT_EQ(errorOf([&] {
                   poseAssemblyComponents(MechModelDefinition{}, kestrinTable(), LegacyMeshOptions{},
-                                         MechPose{});
+                                         MechPose{}, kNoLimbFingerprints);
               }),
               "mech model definition has no components");
     EXPECT_EQ(errorOf([&] {
                   poseAssemblyComponents(modelDefinitionFromRecords({200}, "x"), kestrinTable(),
-                                         LegacyMeshOptions{}, MechPose{});
+                                         LegacyMeshOptions{}, MechPose{}, kNoLimbFingerprints);
               }),
               "assembly source record not found: 200");
     LegacyMeshOptions badAxes;
     badAxes.axisOrder = "XZY";
     EXPECT_EQ(errorOf([&] {
-                  buildPosedAssembly(mechModelDefinition("kestrin"), kestrinTable(), badAxes, MechPose{});
+                  buildPosedAssembly(mechModelDefinition("kestrin"), kestrinTable(), badAxes, MechPose{},
+                                     kNoLimbFingerprints);
               }),
               "unsupported vertex swizzle: XZY");
 }
@@ -135,9 +144,13 @@ TEST(PosedAssembly, PoseCountsAndOverrides) {
     const MechModelDefinition kestrin = mechModelDefinition("kestrin");
     MechPose three;
     three.componentTransforms.assign(3, identityTransform());
-    EXPECT_EQ(errorOf([&] { poseAssemblyComponents(kestrin, kestrinTable(), LegacyMeshOptions{}, three); }),
+    EXPECT_EQ(errorOf([&] {
+                  poseAssemblyComponents(kestrin, kestrinTable(), LegacyMeshOptions{}, three,
+                                         kNoLimbFingerprints);
+              }),
               "mech pose component count does not match model definition");
-    PosedAssembly posed = poseAssemblyComponents(kestrin, kestrinTable(), LegacyMeshOptions{}, MechPose{});
+    PosedAssembly posed =
+        poseAssemblyComponents(kestrin, kestrinTable(), LegacyMeshOptions{}, MechPose{}, kNoLimbFingerprints);
     EXPECT_EQ(errorOf([&] { posed.applyPose(three); }),
               "mech pose component count does not match model assembly");
 
@@ -162,7 +175,7 @@ TEST(PosedAssembly, PoseCountsAndOverrides) {
 
 TEST(PosedAssembly, TorsoTwistTurnsTheTorsoAndCounterTurnsItsLegs) {
     const PosedAssembly posed = poseAssemblyComponents(mechModelDefinition("kestrin"), kestrinTable(),
-                                                       LegacyMeshOptions{}, MechPose{});
+                                                       LegacyMeshOptions{}, MechPose{}, kNoLimbFingerprints);
     MechPose untouched;
     applyTorsoTwist(untouched, posed, 5e-5);
     applyTorsoTwist(untouched, posed, -1e-4);
@@ -200,36 +213,40 @@ TEST(PosedAssembly, TorsoTwistTurnsTheTorsoAndCounterTurnsItsLegs) {
 
 TEST(PosedAssembly, CatalogMeasurements) {
     const LegacyMeshOptions options;
-    EXPECT_FLOAT_EQ(catalogCockpitHeight("kestrin", kestrinTable(), options), 310.0f);
-    EXPECT_FLOAT_EQ(catalogCollisionRadius("kestrin", kestrinTable(), options), 180.0f);
-    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("brenlet", kestrinTable(), options); }),
+    EXPECT_FLOAT_EQ(catalogCockpitHeight("kestrin", kestrinTable(), options, kNoLimbFingerprints), 310.0f);
+    EXPECT_FLOAT_EQ(catalogCollisionRadius("kestrin", kestrinTable(), options, kNoLimbFingerprints), 180.0f);
+    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("brenlet", kestrinTable(), options, kNoLimbFingerprints); }),
               "unknown mech preset: brenlet");
 
     // Records without drawable primitives have no bounds.
     std::vector<testsupport::ModelRecordSpec> bare(6);
     for (auto& record : bare)
         record.vertices = {{0, 0, 0}};
-    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("kestrin", tableOf(bare), options); }),
+    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("kestrin", tableOf(bare), options, kNoLimbFingerprints); }),
               "catalog mech assembly has no valid bounds: kestrin");
-    EXPECT_EQ(errorOf([&] { catalogCollisionRadius("kestrin", tableOf(bare), options); }),
-              "catalog mech assembly has no valid collision bounds: kestrin");
+    EXPECT_EQ(
+        errorOf([&] { catalogCollisionRadius("kestrin", tableOf(bare), options, kNoLimbFingerprints); }),
+        "catalog mech assembly has no valid collision bounds: kestrin");
 
     std::vector<testsupport::ModelRecordSpec> records;
     for (const ChassisBox& box : testsupport::chassisBindBoxes())
         records.push_back(testsupport::chassisBoxRecord(box));
     std::vector<testsupport::ModelRecordSpec> noCockpit = records;
     noCockpit[5] = bare[5];
-    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("kestrin", tableOf(noCockpit), options); }),
-              "catalog mech has no bounded cockpit component: kestrin");
+    EXPECT_EQ(
+        errorOf([&] { catalogCockpitHeight("kestrin", tableOf(noCockpit), options, kNoLimbFingerprints); }),
+        "catalog mech has no bounded cockpit component: kestrin");
     std::vector<testsupport::ModelRecordSpec> lowCockpit = records;
     lowCockpit[5] = testsupport::chassisBoxRecord({0, 0, 20, 40, 0, 40});  // flat, at the feet
-    EXPECT_EQ(errorOf([&] { catalogCockpitHeight("kestrin", tableOf(lowCockpit), options); }),
-              "catalog mech cockpit height is invalid: kestrin");
+    EXPECT_EQ(
+        errorOf([&] { catalogCockpitHeight("kestrin", tableOf(lowCockpit), options, kNoLimbFingerprints); }),
+        "catalog mech cockpit height is invalid: kestrin");
     std::vector<testsupport::ModelRecordSpec> needles;
     for (int k = 0; k < 6; ++k)
         needles.push_back(testsupport::chassisBoxRecord({0, 50.0f * k, 0, 0, 20, 0}));
-    EXPECT_EQ(errorOf([&] { catalogCollisionRadius("kestrin", tableOf(needles), options); }),
-              "catalog mech horizontal collision radius is invalid: kestrin");
+    EXPECT_EQ(
+        errorOf([&] { catalogCollisionRadius("kestrin", tableOf(needles), options, kNoLimbFingerprints); }),
+        "catalog mech horizontal collision radius is invalid: kestrin");
 }
 
 TEST(PosedAssembly, PartCountsAreBoundedBeforeTheyDriveTheMergedMap) {
@@ -239,7 +256,7 @@ TEST(PosedAssembly, PartCountsAreBoundedBeforeTheyDriveTheMergedMap) {
     records[1].parts.resize(static_cast<std::size_t>(kMaxComponentParts) + 1);
     EXPECT_EQ(errorOf([&] {
                   buildPosedAssembly(mechModelDefinition("kestrin"), tableOf(records), LegacyMeshOptions{},
-                                     MechPose{});
+                                     MechPose{}, kNoLimbFingerprints);
               }),
               "mech component part count exceeds the assembly limit");
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 // Component ids of every chassis: 1 and 5 the arms (disabled when destroyed), 4 and 0 the legs,
 // 2 the torso, 3 the cockpit (these kill).
 constexpr std::uint32_t kArm = 1;
@@ -93,7 +95,8 @@ TEST_F(RenderRecords, KeysAndPosesByChassisAndDamageState) {
             v.removedComponents = s.removed;
             const std::string key = preset.id + ":" + s.key;
             EXPECT_EQ(mechPoseKey(v), key);
-            const MechRenderRecord record = buildMechRenderRecord(v, tables, table(0x44));
+            const MechRenderRecord record =
+                buildMechRenderRecord(v, tables, table(0x44), kNoLimbFingerprints);
             EXPECT_EQ(record.poseKey, key);
             EXPECT_EQ(record.visual, v);
             EXPECT_EQ(record.damage.killed, s.killed);
@@ -122,9 +125,9 @@ TEST_F(RenderRecords, WalkingBackwardsIsPosedWithTheMirroredFrame) {
     forward.animationClock = kFrame5Clock;
     CombatantVisual frame2 = forward;
     frame2.animationClock = kFrame2Clock;
-    const MechRenderRecord a = buildMechRenderRecord(back, tables, std::nullopt);
-    const MechRenderRecord b = buildMechRenderRecord(forward, tables, std::nullopt);
-    const MechRenderRecord c = buildMechRenderRecord(frame2, tables, std::nullopt);
+    const MechRenderRecord a = buildMechRenderRecord(back, tables, std::nullopt, kNoLimbFingerprints);
+    const MechRenderRecord b = buildMechRenderRecord(forward, tables, std::nullopt, kNoLimbFingerprints);
+    const MechRenderRecord c = buildMechRenderRecord(frame2, tables, std::nullopt, kNoLimbFingerprints);
     EXPECT_EQ(a.mesh.mesh.vertices, b.mesh.mesh.vertices);
     EXPECT_NE(a.mesh.mesh.vertices, c.mesh.mesh.vertices);
     EXPECT_FALSE(a.colourTableApplied);
@@ -133,16 +136,19 @@ TEST_F(RenderRecords, WalkingBackwardsIsPosedWithTheMirroredFrame) {
 
 TEST_F(RenderRecords, TheDitherOverlayIsKeptOnlyWhenItDiffers) {
     const CombatantVisual v = visual("ostrevan");
-    EXPECT_TRUE(buildMechRenderRecord(v, tables, table(0x77)).damageOverlayMesh.vertices.empty());
-    EXPECT_FALSE(buildMechRenderRecord(v, tables, table(0x5A)).damageOverlayMesh.vertices.empty());
-    EXPECT_TRUE(buildMechRenderRecord(v, tables, std::nullopt).damageOverlayMesh.vertices.empty());
+    EXPECT_TRUE(buildMechRenderRecord(v, tables, table(0x77), kNoLimbFingerprints)
+                    .damageOverlayMesh.vertices.empty());
+    EXPECT_FALSE(buildMechRenderRecord(v, tables, table(0x5A), kNoLimbFingerprints)
+                     .damageOverlayMesh.vertices.empty());
+    EXPECT_TRUE(buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints)
+                    .damageOverlayMesh.vertices.empty());
 }
 
 TEST_F(RenderRecords, TheTorsoTwistTurnsTheTorsoButNotADeadWalker) {
     CombatantVisual v = visual("castovane");
-    const MechRenderRecord straight = buildMechRenderRecord(v, tables, std::nullopt);
+    const MechRenderRecord straight = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     v.torsoYaw = 0.5;
-    MechRenderRecord twisted = buildMechRenderRecord(v, tables, std::nullopt);
+    MechRenderRecord twisted = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     const auto torso = [](const MechRenderRecord& r) { return r.findPart("torso")->worldBounds; };
     EXPECT_NE(torso(twisted).max.z, torso(straight).max.z);
     // Refreshing with the yaw back at 0 turns it back.
@@ -152,21 +158,21 @@ TEST_F(RenderRecords, TheTorsoTwistTurnsTheTorsoButNotADeadWalker) {
 
     v.destroyedComponents = {kCockpit};
     v.animationName = "idle";
-    const MechRenderRecord dead = buildMechRenderRecord(v, tables, std::nullopt);
+    const MechRenderRecord dead = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     v.torsoYaw = 0.0;
-    const MechRenderRecord deadStraight = buildMechRenderRecord(v, tables, std::nullopt);
+    const MechRenderRecord deadStraight = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     EXPECT_EQ(dead.mesh.mesh.vertices, deadStraight.mesh.mesh.vertices);
 }
 
 TEST_F(RenderRecords, FindPartSkipsHiddenPartsAndMatchesInsideTheName) {
     CombatantVisual v = visual("kestrin");
-    MechRenderRecord record = buildMechRenderRecord(v, tables, std::nullopt);
+    MechRenderRecord record = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     ASSERT_NE(record.findPart("left_arm"), nullptr);
     EXPECT_EQ(record.findPart("left_arm")->componentId, 5);
     EXPECT_EQ(record.findPart("")->componentId, record.mesh.components.front().componentId);
     EXPECT_EQ(record.findPart("kestrin_left_arm_bind_record_1_and_more"), nullptr);
     v.destroyedComponents = {kArm};  // kestrin's right arm
-    record = buildMechRenderRecord(v, tables, std::nullopt);
+    record = buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints);
     EXPECT_EQ(record.findPart("right_arm"), nullptr);
     EXPECT_NE(record.findPart("left_arm"), nullptr);
 }
@@ -177,7 +183,7 @@ TEST_F(RenderRecords, AnUnknownAnimationOrChassisFailsWithTheCatalogsText) {
     EXPECT_THROW(mechPoseKey(v), std::runtime_error);
     v = visual("kestrin");
     v.modelPath = folder->path() / "missing.TBL";
-    EXPECT_THROW(buildMechRenderRecord(v, tables, std::nullopt), std::runtime_error);
+    EXPECT_THROW(buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints), std::runtime_error);
     EXPECT_FALSE(tables.contains(v.modelPath));
 }
 
@@ -218,14 +224,16 @@ TEST_F(RenderRecords, MountCodesAnchorAtTheirPartsOrTheTorso) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.chassis) + " " + row.code);
-        const MechRenderRecord record = buildMechRenderRecord(visual(row.chassis), tables, std::nullopt);
+        const MechRenderRecord record =
+            buildMechRenderRecord(visual(row.chassis), tables, std::nullopt, kNoLimbFingerprints);
         const AnchorPoint a = partAnchor(record, row.code, std::nullopt, std::nullopt);
         ASSERT_TRUE(a.valid);
         EXPECT_NEAR(a.x, row.x, 1e-3);
         EXPECT_NEAR(a.y, row.y, 1e-3);
         EXPECT_NEAR(a.z, row.z, 1e-3);
     }
-    const MechRenderRecord record = buildMechRenderRecord(visual("kestrin"), tables, std::nullopt);
+    const MechRenderRecord record =
+        buildMechRenderRecord(visual("kestrin"), tables, std::nullopt, kNoLimbFingerprints);
     EXPECT_FALSE(partAnchor(record, "", std::nullopt, std::nullopt).valid);
     EXPECT_FALSE(partAnchor(makeMechRenderRecord(), "CT", std::nullopt, std::nullopt).valid);
 
@@ -249,7 +257,7 @@ TEST_F(RenderRecords, ThePlayersBeamStartsAtLeastThirtyUnitsAheadOfTheEye) {
     CombatantVisual player = visual("kestrin");
     player.isPlayer = true;
     std::vector<MechRenderRecord> mechs;
-    mechs.push_back(buildMechRenderRecord(player, tables, std::nullopt));
+    mechs.push_back(buildMechRenderRecord(player, tables, std::nullopt, kNoLimbFingerprints));
     BeamVisual beam;
     beam.shooterId = player.id;
     beam.mountName = "CT";
@@ -275,7 +283,7 @@ TEST_F(RenderRecords, ThePlayersBeamStartsAtLeastThirtyUnitsAheadOfTheEye) {
 
 TEST_F(RenderRecords, ProjectilesAreDrawnFromTheirOrigin) {
     std::vector<MechRenderRecord> anchors;
-    anchors.push_back(buildMechRenderRecord(visual("kestrin"), tables, std::nullopt));
+    anchors.push_back(buildMechRenderRecord(visual("kestrin"), tables, std::nullopt, kNoLimbFingerprints));
     ProjectileVisual p;
     p.shooterId = 3;
     p.mountName = "CT";

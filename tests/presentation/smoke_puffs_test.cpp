@@ -9,6 +9,8 @@
 
 namespace {
 
+const mech3d::LimbCorrectionFingerprints kNoLimbFingerprints{};  // the limb repair stays off
+
 class SmokePuffs : public ::testing::Test {
   protected:
     testsupport::TempFolder folder;
@@ -33,7 +35,7 @@ class SmokePuffs : public ::testing::Test {
         v.z = 2000.0;
         v.animationName = "idle";
         v.destroyedComponents = std::move(destroyed);
-        mechs.push_back(buildMechRenderRecord(v, tables, std::nullopt));
+        mechs.push_back(buildMechRenderRecord(v, tables, std::nullopt, kNoLimbFingerprints));
     }
 };
 

@@ -109,7 +109,7 @@ qz::battle::BattleLaunchConfig eightWalkerLaunch(const BattleTerrainFiles& terra
 
 qz::battle::VorraskHitProfile boxHitProfile(const std::string& chassisId) {
     static const mech3d::ModelTable table = chassisModelTable("BOXPCK");
-    return mech3d::buildBattleModelProfileFromTable(chassisId, table);
+    return mech3d::buildBattleModelProfileFromTable(chassisId, table, mech3d::LimbCorrectionFingerprints{});
 }
 
 void addBoxHitProfiles(qz::battle::BattleLaunchConfig& config, const std::vector<std::string>& chassisIds) {

@@ -65,4 +65,8 @@ std::string storyValuesFileText(const StoryValues& values, const mech3d::LimbCor
     return file;
 }
 
+std::string storyValuesFileText(const StoryValues& values) {
+    return storyValuesFileText(values, mech3d::LimbCorrectionFingerprints{});
+}
+
 }  // namespace testsupport

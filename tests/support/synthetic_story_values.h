@@ -14,7 +14,8 @@ StoryValues syntheticStoryValues();
 // The text of a qzvalues.ini that gives every known value of the record, with the planets by their
 // names in the synthetic catalog ("PLANET 3" for id 3), the constants in hexadecimal, and the
 // "[models]" lines of the fingerprints that are known.
-std::string storyValuesFileText(const StoryValues& values,
-                                const mech3d::LimbCorrectionFingerprints& limbs = {});
+std::string storyValuesFileText(const StoryValues& values, const mech3d::LimbCorrectionFingerprints& limbs);
+// The same text without a "[models]" section.
+std::string storyValuesFileText(const StoryValues& values);
 
 }  // namespace testsupport
