@@ -97,10 +97,17 @@ void BM_BattleFrameCpu(benchmark::State& state) {
     viewport.moveWindow({0, 0, 960, 600});
     viewport.show(true);
     viewport.submitScene(scenes.front());
-    // Every iteration draws the same stretch, the two seconds' frames in order, so that the
-    // repetitions measure the same frames.
+    // Every iteration draws the same stretch, the two seconds' frames in order from the first scene
+    // submitted again off the clock, so that the repetitions measure the same frames.
     const auto frames = static_cast<std::int64_t>(scenes.size() - 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        const bool restarted = viewport.submitScene(scenes.front());
+        state.ResumeTiming();
+        if (!restarted) {
+            state.SkipWithError(viewport.statusText().c_str());
+            return;
+        }
         for (std::size_t next = 1; next < scenes.size(); ++next) {
             if (!viewport.submitScene(scenes[next]) || !renderBattleFrame(viewport, true)) {
                 state.SkipWithError(viewport.statusText().c_str());

@@ -2,9 +2,10 @@
 # Takes every figure of the README's benchmark table, in the table's order: the bench preset's
 # programs, the medians (and the spread) of five repetitions, and the start-up and peak-memory
 # scripts on the demo build. The CPU and the load average come first, and the one-minute load
-# average is printed before each figure. Builds what is missing; takes about five minutes on a quiet
-# machine. QZ_BENCH_CPU=N pins the one-core programs to core N (the verification hashes on several
-# threads and is never pinned).
+# average is printed before each figure. Builds what is missing; takes two to three minutes once
+# built (151 s on the busy build machine, the saves through the files the longest). QZ_BENCH_CPU=N
+# pins the one-core programs to core N (the verification hashes on several threads and is never
+# pinned).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -135,9 +135,17 @@ void BM_SceneCacheBattleTicks(benchmark::State& state) {
     rebuildBattleScene(viewport, scenes.front());
     double reposed = 0;
     std::vector<const float*> meshes;
-    // Every iteration runs the same stretch, the two seconds' ticks in order.
+    // Every iteration runs the same stretch, the two seconds' ticks in order from the first scene
+    // rebuilt again off the clock.
     const auto ticks = static_cast<std::int64_t>(scenes.size() - 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        const bool restarted = rebuildBattleScene(viewport, scenes.front());
+        state.ResumeTiming();
+        if (!restarted) {
+            state.SkipWithError(viewport.status.c_str());
+            return;
+        }
         for (std::size_t next = 1; next < scenes.size(); ++next) {
             meshes.clear();
             for (const MechRenderRecord& record : viewport.cache.mechs)
