@@ -15,8 +15,7 @@ namespace {
 constexpr const char* kFinalVictoryEndingStarted = "oskel_varn_victory_ending_started";
 constexpr const char16_t* kConsequencesDroppedLog =
     u"Phase 11 battle consequences dropped: the campaign changed during the battle.";
-constexpr const char16_t* kConsequencesDroppedStatus =
-    u"Battle consequences dropped: campaign changed in battle";
+constexpr const char16_t* kConsequencesDroppedStatus = u"Consequences dropped: campaign changed";
 
 // The plan was made against the campaign as it stood at launch; when the state guard saw that campaign
 // change before the battle ended, the gate refuses the plan on every try.

@@ -416,7 +416,7 @@ TEST_F(BattleRoadTest, ACampaignChangedDuringTheBattleIsHandedOverWithoutItsCons
             continue;
         }
         EXPECT_EQ(app->screen, ScreenId::MainMenu);
-        EXPECT_EQ(app->statusLine, u"Battle consequences dropped: campaign changed in battle");
+        EXPECT_EQ(app->statusLine, u"Consequences dropped: campaign changed");
         // The campaign as the cheat left it, but for the contract that the hand-over ends.
         Campaign expected = cheated;
         expected.contractAccepted = false;

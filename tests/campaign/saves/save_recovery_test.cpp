@@ -140,6 +140,20 @@ struct Saves {
     }
 };
 
+// The new pair saved at `save` through `files`, which may stop it (Stopped) or refuse an operation.
+void saveNewPairUntilStopped(const Saves& saves, const fs::path& save, SaveFileOperations& files) {
+    try {
+        runSaveTransaction(
+            save,
+            ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newImage.data()), saves.newImage.size()),
+            ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newCompanion.data()),
+                     saves.newCompanion.size()),
+            files);
+    } catch (const Stopped&) {
+    } catch (const std::exception&) {
+    }
+}
+
 struct InterruptedSave {
     std::string name;
     Folder files;
@@ -151,16 +165,7 @@ std::vector<InterruptedSave> interruptedSaves(const Saves& saves, const fs::path
     const fs::path save = folder / "CAMP1.GAM";
     const auto run = [&](StoppingFiles& files) {
         layOut(folder, saves.oldFolder());
-        try {
-            runSaveTransaction(
-                save,
-                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newImage.data()), saves.newImage.size()),
-                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newCompanion.data()),
-                         saves.newCompanion.size()),
-                files);
-        } catch (const Stopped&) {
-        } catch (const std::exception&) {
-        }
+        saveNewPairUntilStopped(saves, save, files);
         return files.count;
     };
     StoppingFiles whole;
@@ -480,16 +485,7 @@ class PowerCutFiles final : public SaveFileOperations {
 // rollback of each failed operation at each of its own.
 std::set<Folder> powerCutSaves(const Saves& saves, const fs::path& save) {
     const auto run = [&](PowerCutFiles& files) {
-        try {
-            runSaveTransaction(
-                save,
-                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newImage.data()), saves.newImage.size()),
-                ByteSpan(reinterpret_cast<const std::uint8_t*>(saves.newCompanion.data()),
-                         saves.newCompanion.size()),
-                files);
-        } catch (const Stopped&) {
-        } catch (const std::exception&) {
-        }
+        saveNewPairUntilStopped(saves, save, files);
         return files.count;
     };
     std::set<Folder> layouts;
