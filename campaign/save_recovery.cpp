@@ -70,7 +70,8 @@ std::optional<Layout> readLayout(const SaveTransactionPaths& paths, SaveFileOper
                                  &layout.saveBackup, &layout.companionBackup}) {
         const platform::FileStatus status = files.status(*candidate->where);
         if (status.kind == platform::FileKind::Error) {
-            reason = std::string("the status of ") + candidate->role + " cannot be read: " + status.errorText;
+            reason =
+                std::string("the status of ") + candidate->role + " cannot be read: " + status.code.message();
             return std::nullopt;
         }
         if (status.kind != platform::FileKind::Missing && status.kind != platform::FileKind::Regular) {
@@ -195,20 +196,20 @@ Plan keepOldPair(const SaveTransactionPaths& paths, const Layout& layout, const 
         (moveSave && layout.save.present && layout.companion.present))
         return refused("a file stands beside the old pair that no save leaves");
     Plan plan{kept, "", {}};
-    if (moveSave && layout.save.present) {
-        // The old pair stands whole in the backups and nothing at the companion's path: the file at
-        // the save's path is then the new one, which did not reach the disk whole with its
-        // companion. The temporaries go first, so that no step leaves a new pair that looks whole;
-        // the rename replaces that file, and the old pair is back.
-        plan.steps.push_back(removeStep(paths.newSave));
-        plan.steps.push_back(removeStep(paths.newCompanion));
-    }
+    const std::vector<Step> removeTemporaries = {removeStep(paths.newSave), removeStep(paths.newCompanion)};
+    // The old pair stands whole in the backups and nothing at the companion's path: the file at the
+    // save's path is then the new one, which did not reach the disk whole with its companion. The
+    // temporaries go first, so that no step leaves a new pair that looks whole; the rename replaces
+    // that file, and the old pair is back.
+    const bool temporariesFirst = moveSave && layout.save.present;
+    if (temporariesFirst)
+        plan.steps = removeTemporaries;
     if (moveSave)
         plan.steps.push_back(renameStep(*choice.gam->where, paths.save));
     if (moveCompanion)
         plan.steps.push_back(renameStep(*choice.companion->where, paths.companion));
-    plan.steps.push_back(removeStep(paths.newSave));
-    plan.steps.push_back(removeStep(paths.newCompanion));
+    if (!temporariesFirst)
+        plan.steps.insert(plan.steps.end(), removeTemporaries.begin(), removeTemporaries.end());
     return plan;
 }
 

@@ -28,7 +28,7 @@ bool holds(const std::vector<std::uint8_t>& file, std::uint64_t offset, std::uin
 bool somethingAt(const std::filesystem::path& path) {
     const platform::FileStatus status = platform::fileStatus(path);
     if (status.kind == platform::FileKind::Error)
-        throw std::filesystem::filesystem_error("exists: " + status.errorText, path,
+        throw std::filesystem::filesystem_error("exists: " + status.code.message(), path,
                                                 std::make_error_code(std::errc::io_error));
     return status.kind != platform::FileKind::Missing;
 }

@@ -17,7 +17,7 @@ namespace {
 
 std::filesystem::filesystem_error fileSystemError(const char* operation, const platform::FileStatus& status,
                                                   const std::filesystem::path& path) {
-    return std::filesystem::filesystem_error(std::string(operation) + ": " + status.errorText, path,
+    return std::filesystem::filesystem_error(std::string(operation) + ": " + status.code.message(), path,
                                              std::make_error_code(std::errc::io_error));
 }
 

@@ -24,7 +24,6 @@ FileStatus fileStatus(const std::filesystem::path& path) {
         case std::filesystem::file_type::unknown:
             if (ec) {
                 result.kind = FileKind::Error;
-                result.errorText = ec.message();
                 result.code = ec;
             } else {
                 result.kind = FileKind::Other;

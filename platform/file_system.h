@@ -14,8 +14,7 @@ enum class FileKind { Missing, Regular, Directory, Other, Error };
 
 struct FileStatus {
     FileKind kind = FileKind::Missing;
-    std::string errorText;  // the system's text, set only for FileKind::Error
-    std::error_code code;   // the system's code, set only for FileKind::Error
+    std::error_code code;  // the system's code (its message is the text), set only for FileKind::Error
 };
 
 // Status following links. Absence of the file or of a folder on its path is Missing; any other

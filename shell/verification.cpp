@@ -62,7 +62,7 @@ std::string sizeProblem(const ExpectedFile& row, std::uint64_t size) {
 std::string problemOf(const std::filesystem::path& file, const ExpectedFile& row, std::uint8_t* buffer) {
     const platform::FileStatus status = platform::fileStatus(file);
     if (status.kind == platform::FileKind::Error)
-        return "unreadable: " + status.errorText;
+        return "unreadable: " + status.code.message();
     if (status.kind != platform::FileKind::Regular)
         return "missing or not a regular file";
     if (!hasReferenceDigest(row))

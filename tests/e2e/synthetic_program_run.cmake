@@ -132,3 +132,20 @@ function(expect_in_order logName)
     string(SUBSTRING "${rest}" ${at} -1 rest)
   endforeach()
 endfunction()
+
+# Passes the opening screens (the caller's `opening`), restores the newest save by keys on the
+# restore screen and quits; then reads the log at logFile into the variable named logVar and adds to
+# problems, each led by label, a load that failed and any ".qz-old" or ".qz-new" file left in folder.
+macro(restore_newest_save logFile logVar folder label)
+  set(script "${opening};click 276 178;wait 25;key 40;key 13;wait 27;key 13;wait 5;quit")
+  run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
+  file(READ "${logFile}" ${logVar})
+  string(FIND "${${logVar}}" "Load failed" restoreFailedAt)
+  if(NOT restoreFailedAt EQUAL -1)
+    string(APPEND problems "${label}: the load failed\n")
+  endif()
+  file(GLOB restoreLeftovers RELATIVE "${folder}" "${folder}/*.qz-old" "${folder}/*.qz-new")
+  if(restoreLeftovers)
+    string(APPEND problems "${label}: left behind: ${restoreLeftovers}\n")
+  endif()
+endmacro()

@@ -331,8 +331,7 @@ class PowerCutFiles final : public SaveFileOperations {
     }
 
     platform::FileStatus status(const fs::path& path) override {
-        return {
-            entries.count(name(path)) ? platform::FileKind::Regular : platform::FileKind::Missing, "", {}};
+        return {entries.count(name(path)) ? platform::FileKind::Regular : platform::FileKind::Missing, {}};
     }
     std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
                                                            platform::ReadFailure& failure) override {

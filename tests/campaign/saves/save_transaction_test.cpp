@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,8 +34,7 @@ class FailingFiles final : public SaveFileOperations {
 
     platform::FileStatus status(const fs::path& path) override {
         if (failStep == Step::Status && path == failPath)
-            return {platform::FileKind::Error, "simulated query failure",
-                    std::make_error_code(std::errc::permission_denied)};
+            return {platform::FileKind::Error, std::make_error_code(std::errc::permission_denied)};
         return real.status(path);
     }
     void writeFileBytes(const fs::path& path, ByteSpan bytes) override {
@@ -93,6 +93,16 @@ class SaveTransactionTest : public ::testing::Test {
             return error.what();
         }
         return "";
+    }
+    // The file-system error the save throws; nothing when it throws another or succeeds.
+    std::optional<fs::filesystem_error> fileSystemErrorOfSave(SaveFileOperations& files) {
+        try {
+            runSaveTransaction(paths.save, newImage, newCompanion, files);
+        } catch (const fs::filesystem_error& error) {
+            return error;
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
     }
     // Exactly these names are in the folder.
     std::vector<std::string> names() const {
@@ -180,13 +190,10 @@ TEST_F(SaveTransactionTest, AFailedQueryIsAFileSystemError) {
     FailingFiles files;
     files.failStep = FailingFiles::Step::Status;
     files.failPath = paths.saveBackup;
-    try {
-        runSaveTransaction(paths.save, newImage, newCompanion, files);
-        FAIL() << "no error";
-    } catch (const fs::filesystem_error& error) {
-        EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
-        EXPECT_EQ(error.path1(), paths.saveBackup);
-    }
+    const std::optional<fs::filesystem_error> error = fileSystemErrorOfSave(files);
+    ASSERT_TRUE(error.has_value()) << "no file-system error";
+    EXPECT_NE(std::string(error->what()).find("exists"), std::string::npos) << error->what();
+    EXPECT_EQ(error->path1(), paths.saveBackup);
     EXPECT_TRUE(names().empty());
 }
 
@@ -252,16 +259,12 @@ TEST_F(SaveTransactionTest, ARefusedRenameCarriesTheSystemsCode) {
     FailingFiles files;
     files.failStep = FailingFiles::Step::Rename;
     files.failPath = paths.save;
-    try {
-        runSaveTransaction(paths.save, newImage, newCompanion, files);
-        FAIL() << "no error";
-    } catch (const fs::filesystem_error& error) {
-        const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
-        EXPECT_EQ(error.code(), busy);
-        EXPECT_EQ(std::string(error.what()), "filesystem error: rename: " + busy.message() + " [" +
-                                                 paths.save.string() + "] [" + paths.saveBackup.string() +
-                                                 "]");
-    }
+    const std::optional<fs::filesystem_error> error = fileSystemErrorOfSave(files);
+    ASSERT_TRUE(error.has_value()) << "no file-system error";
+    const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+    EXPECT_EQ(error->code(), busy);
+    EXPECT_EQ(std::string(error->what()), "filesystem error: rename: " + busy.message() + " [" +
+                                              paths.save.string() + "] [" + paths.saveBackup.string() + "]");
 }
 
 // A rollback that cannot remove the whole new files leaves a pair that the next recovery keeps: the
