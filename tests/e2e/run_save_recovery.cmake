@@ -4,7 +4,7 @@
 # restores it by keys on the restore screen: the old pair moved to the backups with a partial new
 # save beside them keeps the old pair (FIRST's bytes); the new pair in place with the backups left
 # keeps the new one (SECOND's bytes); the new .GAM in place beside the old pair in the backups, with
-# the new companion's temporary half written or gone (what a power cut left when the temporaries
+# the new companion's temporary empty, half written or gone (what a power cut left when the temporaries
 # reached the disk only inside their renames), keeps the old pair, and the name then saves again.
 # No load fails, and no ".qz-old" or ".qz-new" file is left.
 include(${CMAKE_CURRENT_LIST_DIR}/synthetic_program_run.cmake)
@@ -41,7 +41,9 @@ macro(recover layoutName kept)
     string(REPLACE "=" ";" entry "${entry}")
     list(GET entry 0 target)
     list(GET entry 1 source)
-    if(source MATCHES "^half:(.*)$")
+    if(source STREQUAL "empty")
+      file(WRITE "${WORK}/Original/${target}" "")
+    elseif(source MATCHES "^half:(.*)$")
       # The first half of a file, as a cache dropped by a power cut may leave it.
       file(SIZE "${WORK}/${CMAKE_MATCH_1}" size)
       math(EXPR size "${size} / 2")
@@ -55,18 +57,8 @@ macro(recover layoutName kept)
       file(COPY_FILE "${WORK}/${source}" "${WORK}/Original/${target}")
     endif()
   endforeach()
-  set(script "${opening};click 276 178;wait 25;key 40;key 13;wait 27;key 13;wait 5;quit")
-  run_program(QZ_AUTOMATION_QUIT_AFTER_MS=60000 QZ_AUTOMATION_CAMPAIGN_SEED=0)
-  file(READ "${WORK}/qzlog.txt" runLog)
-  string(FIND "${runLog}" "Load failed" failed)
-  if(NOT failed EQUAL -1)
-    string(APPEND problems "${layoutName}: the load failed\n")
-  endif()
+  restore_newest_save("${WORK}/qzlog.txt" runLog "${WORK}/Original" ${layoutName})
   expect_in_order(runLog "Save recovered: CAMP.GAM (${kept} pair kept)" "Campaign loaded: " "CAMP.GAM\n")
-  file(GLOB left RELATIVE "${WORK}/Original" "${WORK}/Original/*.qz-old" "${WORK}/Original/*.qz-new")
-  if(left)
-    string(APPEND problems "${layoutName}: left behind: ${left}\n")
-  endif()
   if("${kept}" STREQUAL "old")
     set(keptSave FIRST)
   else()
@@ -92,7 +84,10 @@ set(newInPlace "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qzstate=SECOND.GAM.qzstate" "CAMP
                "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate")
 recover(newInPlace new)
 # A power cut when the temporaries reached the disk only inside their renames: the new .GAM in
-# place, the old pair in the backups, the new companion's temporary half written; then gone.
+# place, the old pair in the backups, the new companion's temporary empty; half written; gone.
+set(powerCutEmpty "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qz-old=FIRST.GAM" "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate"
+                  "CAMP.GAM.qzstate.qz-new=empty")
+recover(powerCutEmpty old)
 set(powerCutHalf "CAMP.GAM=SECOND.GAM" "CAMP.GAM.qz-old=FIRST.GAM" "CAMP.GAM.qzstate.qz-old=FIRST.GAM.qzstate"
                  "CAMP.GAM.qzstate.qz-new=half:SECOND.GAM.qzstate")
 recover(powerCutHalf old)
@@ -107,4 +102,4 @@ if(NOT failed EQUAL -1)
   message(FATAL_ERROR "the save after the recovered power cut failed\nlog:\n${runLog}\n${err}")
 endif()
 expect_in_order(runLog "Campaign saved: " "CAMP.GAM\n")
-message(STATUS "both interrupted saves were recovered, restored by keys, and left the kept pair's bytes")
+message(STATUS "every interrupted save was recovered, restored by keys, and left the kept pair's bytes")
