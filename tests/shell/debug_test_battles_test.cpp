@@ -421,7 +421,8 @@ TEST_F(DebugTestBattlesRun, KindsOneToThreeAndTheFinalResultEndByTheirTickAndAPl
         WideStringView outcomeLine;
     };
     const Case cases[] = {
-        // Finalised whatever its state: no walker falls within twelve ticks here.
+        // Finalised whatever its state: no walker falls within twelve ticks here, and a fallen
+        // player would end the battle only after the ending's delay, long after the twelfth tick.
         {u"battle_test_defeat", 12,
          u"Phase 11 live battle adapter outcome: unsupported, source=accepted_contract, raw=-1, tick=0, "
          u"reason=battle_runtime_no_terminal_result"},
@@ -472,6 +473,23 @@ TEST_F(DebugTestBattlesRun, KindsOneToThreeAndTheFinalResultEndByTheirTickAndAPl
             EXPECT_EQ(app->statusLine.find(u"failed"), WideString::npos) << name;
         }
     }
+}
+
+// The defeat test asks for the approach-and-attack walker and the combat of hit counts, but the
+// contract's record carries the per-weapon combat switches, so the battle start gives the battle to
+// the replacement rules; only the test's ranges and counts stay in the record.
+TEST_F(DebugTestBattles, TheDefeatTestIsFoughtUnderTheRulesTheBattleStartChooses) {
+    loadSyntheticFolder();
+    const std::vector<WideString> lines = run(u"battle_test_defeat");
+    const BattleLaunchConfig* record = launched();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->behaviourMode, qz::battle::kBehaviourReplacement);
+    EXPECT_EQ(record->replacementRetreat, 1);
+    EXPECT_EQ(record->individualWeapons, 1);
+    EXPECT_EQ(record->attackRange, 650.0);
+    EXPECT_EQ(record->fireRange, 700.0);
+    EXPECT_EQ(record->simpleCombatValue, 3);
+    EXPECT_TRUE(hasLine(lines, u"Phase 14 Wiki scenario combat AI enabled"));
 }
 
 TEST_F(DebugTestBattlesRun, WithTheCampaignsLanceTheBattleIsStillHandedOver) {
