@@ -31,6 +31,9 @@ enum class SaveRecoveryOutcome {
 // its std::filesystem::filesystem_error ("rename", "remove"); the files are then left in a state that
 // a later recovery takes up, with nothing of the old pair lost.
 SaveRecoveryOutcome recoverInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);
+// The same, with why a layout is left as it is (NotRecoverable) in `reason`, else "".
+SaveRecoveryOutcome recoverInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files,
+                                           std::string& reason);
 
 // What recoverInterruptedSave would do with the files as they are, changing nothing.
 SaveRecoveryOutcome decideInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);
