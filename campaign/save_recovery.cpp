@@ -66,13 +66,26 @@ struct Plan {
     SaveRecoveryOutcome outcome = SaveRecoveryOutcome::NothingToRecover;
     std::string reason;  // for NotRecoverable
     std::vector<Step> steps;
+    // Which files are there once the steps so far are made. A removal of a file that is not there
+    // is left out: a read-only file system refuses even that, and the refusal would name a file that
+    // does not exist.
+    std::array<bool, kSaveTransactionFileCount> present{};
 
-    void rename(File from, File to) { steps.push_back({true, from, to}); }
-    void remove(File file) { steps.push_back({false, file, file}); }
+    void rename(File from, File to) {
+        steps.push_back({true, from, to});
+        present[static_cast<std::size_t>(to)] = present[static_cast<std::size_t>(from)];
+        present[static_cast<std::size_t>(from)] = false;
+    }
+    void remove(File file) {
+        if (!present[static_cast<std::size_t>(file)])
+            return;
+        steps.push_back({false, file, file});
+        present[static_cast<std::size_t>(file)] = false;
+    }
 };
 
 Plan refused(std::string reason) {
-    return {SaveRecoveryOutcome::NotRecoverable, std::move(reason), {}};
+    return {SaveRecoveryOutcome::NotRecoverable, std::move(reason), {}, {}};
 }
 
 using Statuses = std::array<platform::FileStatus, kSaveTransactionFileCount>;
@@ -166,6 +179,14 @@ std::optional<Choice> choosePair(const Layout& layout) {
     return std::nullopt;
 }
 
+// No step yet, on the files the layout found.
+Plan planOn(const Layout& layout, SaveRecoveryOutcome outcome) {
+    Plan plan{outcome, "", {}, {}};
+    for (std::size_t i = 0; i < kSaveTransactionFileCount; ++i)
+        plan.present[i] = layout.candidates[i].present;
+    return plan;
+}
+
 // Each step leaves a layout that the transaction itself could have left, so that a recovery that
 // stops part-way is taken up by the next one.
 Plan keepNewPair(const Layout& layout, const Choice& choice) {
@@ -177,7 +198,7 @@ Plan keepNewPair(const Layout& layout, const Choice& choice) {
     if ((moveSave && layout.present(File::Save) && layout.present(File::SaveBackup)) ||
         (moveCompanion && layout.present(File::Companion) && layout.present(File::CompanionBackup)))
         return refused("no free backup name for what stands at the save's paths");
-    Plan plan{SaveRecoveryOutcome::NewPairKept, "", {}};
+    Plan plan = planOn(layout, SaveRecoveryOutcome::NewPairKept);
     if (moveSave && layout.present(File::Save))
         plan.rename(File::Save, File::SaveBackup);
     if (moveCompanion && layout.present(File::Companion))
@@ -205,7 +226,7 @@ Plan keepOldPair(const Layout& layout, const Choice& choice) {
         (moveCompanion && layout.present(File::Companion)) ||
         (moveSave && layout.present(File::Save) && layout.present(File::Companion)))
         return refused("a file stands beside the old pair that no save leaves");
-    Plan plan{kept, "", {}};
+    Plan plan = planOn(layout, kept);
     const auto removeTemporaries = [&] {
         plan.remove(File::NewSave);
         plan.remove(File::NewCompanion);
@@ -249,7 +270,7 @@ Plan planRecovery(const SaveTransactionPaths& paths, SaveFileOperations& files) 
     // A first save cut off while it wrote: nothing old to protect, and the name is freed.
     if (!layout->present(File::Save) && !layout->present(File::Companion) &&
         !layout->present(File::SaveBackup) && !layout->present(File::CompanionBackup)) {
-        Plan plan{SaveRecoveryOutcome::TemporariesRemoved, "", {}};
+        Plan plan = planOn(*layout, SaveRecoveryOutcome::TemporariesRemoved);
         plan.remove(File::NewSave);
         plan.remove(File::NewCompanion);
         return plan;
