@@ -51,10 +51,8 @@ bool somethingAt(const path& where) {
 }
 
 void refuseInterruptedSave(const path& savePath) {
-    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
-    for (const path* leftover :
-         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion}) {
-        if (somethingAt(*leftover))
+    for (const path& leftover : saveTransactionPaths(savePath).leftovers()) {
+        if (somethingAt(leftover))
             throw std::runtime_error("incomplete save transaction: backup needs recovery");
     }
 }

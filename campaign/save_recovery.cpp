@@ -1,5 +1,6 @@
 #include "campaign/save_recovery.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <set>
@@ -13,106 +14,137 @@ namespace {
 
 using std::filesystem::path;
 
+using File = SaveTransactionFile;
+
+const char* roleOf(File file) {
+    switch (file) {
+        case File::Save:
+            return "the save";
+        case File::Companion:
+            return "the companion";
+        case File::NewSave:
+            return "the new save";
+        case File::NewCompanion:
+            return "the new companion";
+        case File::SaveBackup:
+            return "the save backup";
+        case File::CompanionBackup:
+            break;
+    }
+    return "the companion backup";
+}
+
 // One of the six files of a save path: whether something is there and, when it is whole for its
 // role, its bytes (a .GAM of exactly one block, a companion within the reader's bound).
 struct Candidate {
-    const path* where = nullptr;
-    const char* role = "";
     bool present = false;
     std::optional<std::vector<std::uint8_t>> bytes;
 };
 
 struct Layout {
-    Candidate save, companion, newSave, newCompanion, saveBackup, companionBackup;
+    std::array<Candidate, kSaveTransactionFileCount> candidates;
+
+    Candidate& operator[](File file) { return candidates[static_cast<std::size_t>(file)]; }
+    const Candidate& operator[](File file) const { return candidates[static_cast<std::size_t>(file)]; }
+    bool present(File file) const { return (*this)[file].present; }
 };
 
 struct Choice {
-    const Candidate* gam = nullptr;
-    const Candidate* companion = nullptr;  // none: a save that had no companion
+    File gam = File::Save;
+    std::optional<File> companion;  // none: a save that had no companion
     bool isNew = false;
 };
 
 // One change the recovery makes, in order.
 struct Step {
     bool rename = false;  // else a removal of `from`
-    const path* from = nullptr;
-    const path* to = nullptr;
+    File from = File::Save;
+    File to = File::Save;
 };
 
 struct Plan {
     SaveRecoveryOutcome outcome = SaveRecoveryOutcome::NothingToRecover;
     std::string reason;  // for NotRecoverable
     std::vector<Step> steps;
+    // Which files are there once the steps so far are made. A removal of a file that is not there
+    // is left out: a read-only file system refuses even that, and the refusal would name a file that
+    // does not exist.
+    std::array<bool, kSaveTransactionFileCount> present{};
+
+    void rename(File from, File to) {
+        steps.push_back({true, from, to});
+        present[static_cast<std::size_t>(to)] = present[static_cast<std::size_t>(from)];
+        present[static_cast<std::size_t>(from)] = false;
+    }
+    void remove(File file) {
+        if (!present[static_cast<std::size_t>(file)])
+            return;
+        steps.push_back({false, file, file});
+        present[static_cast<std::size_t>(file)] = false;
+    }
 };
 
 Plan refused(std::string reason) {
-    return {SaveRecoveryOutcome::NotRecoverable, std::move(reason), {}};
+    return {SaveRecoveryOutcome::NotRecoverable, std::move(reason), {}, {}};
 }
 
+using Statuses = std::array<platform::FileStatus, kSaveTransactionFileCount>;
+
 // Nothing, with the reason in `reason`, when a file is anything but a regular file or its query or
-// read fails: that keeps the refusals. A file too long for its role is simply not whole.
-std::optional<Layout> readLayout(const SaveTransactionPaths& paths, SaveFileOperations& files,
-                                 std::string& reason) {
+// read failed: that keeps the refusals. A file too long for its role is simply not whole.
+std::optional<Layout> readLayout(const SaveTransactionPaths& paths, const Statuses& statuses,
+                                 SaveFileOperations& files, std::string& reason) {
     Layout layout;
-    layout.save.where = &paths.save;
-    layout.save.role = "the save";
-    layout.companion.where = &paths.companion;
-    layout.companion.role = "the companion";
-    layout.newSave.where = &paths.newSave;
-    layout.newSave.role = "the new save";
-    layout.newCompanion.where = &paths.newCompanion;
-    layout.newCompanion.role = "the new companion";
-    layout.saveBackup.where = &paths.saveBackup;
-    layout.saveBackup.role = "the save backup";
-    layout.companionBackup.where = &paths.companionBackup;
-    layout.companionBackup.role = "the companion backup";
-    for (Candidate* candidate : {&layout.save, &layout.companion, &layout.newSave, &layout.newCompanion,
-                                 &layout.saveBackup, &layout.companionBackup}) {
-        const platform::FileStatus status = files.status(*candidate->where);
+    for (std::size_t i = 0; i < kSaveTransactionFileCount; ++i) {
+        const platform::FileStatus& status = statuses[i];
+        const char* role = roleOf(static_cast<File>(i));
         if (status.kind == platform::FileKind::Error) {
-            reason =
-                std::string("the status of ") + candidate->role + " cannot be read: " + status.code.message();
+            reason = std::string("the status of ") + role + " cannot be read: " + status.code.message();
             return std::nullopt;
         }
         if (status.kind != platform::FileKind::Missing && status.kind != platform::FileKind::Regular) {
-            reason = std::string(candidate->role) + " is not a regular file";
+            reason = std::string(role) + " is not a regular file";
             return std::nullopt;
         }
-        candidate->present = status.kind == platform::FileKind::Regular;
+        layout.candidates[i].present = status.kind == platform::FileKind::Regular;
     }
-    const auto read = [&](Candidate& candidate, std::uint64_t maxBytes) {
+    const auto read = [&](File file, std::uint64_t maxBytes) {
+        Candidate& candidate = layout[file];
         if (!candidate.present)
             return true;
         platform::ReadFailure failure = platform::ReadFailure::None;
-        candidate.bytes = files.readFileBytes(*candidate.where, maxBytes, failure);
+        candidate.bytes = files.readFileBytes(paths.of(file), maxBytes, failure);
         if (!candidate.bytes && failure != platform::ReadFailure::TooLarge) {
-            reason = std::string(candidate.role) + " cannot be read";
+            reason = std::string(roleOf(file)) + " cannot be read";
             return false;
         }
         return true;
     };
-    for (Candidate* gam : {&layout.save, &layout.newSave, &layout.saveBackup}) {
-        if (!read(*gam, kGamImageSize))
+    for (const File gam : {File::Save, File::NewSave, File::SaveBackup}) {
+        if (!read(gam, kGamImageSize))
             return std::nullopt;
-        if (gam->bytes && gam->bytes->size() != kGamImageSize)
-            gam->bytes.reset();
+        std::optional<std::vector<std::uint8_t>>& bytes = layout[gam].bytes;
+        if (bytes && bytes->size() != kGamImageSize)
+            bytes.reset();
     }
-    for (Candidate* companion : {&layout.companion, &layout.newCompanion, &layout.companionBackup}) {
-        if (!read(*companion, kCompanionMaxSize))
+    for (const File companion : {File::Companion, File::NewCompanion, File::CompanionBackup}) {
+        if (!read(companion, kCompanionMaxSize))
             return std::nullopt;
     }
     return layout;
 }
 
-bool whole(const Candidate& gam, const Candidate* companion) {
+bool whole(const Layout& layout, const Choice& choice) {
+    const Candidate& gam = layout[choice.gam];
     if (!gam.bytes)
         return false;
-    if (companion == nullptr)
+    if (!choice.companion)
         return true;
-    if (!companion->bytes)
+    const Candidate& companion = layout[*choice.companion];
+    if (!companion.bytes)
         return false;
     try {
-        readMechStateCompanion(*gam.bytes, *companion->bytes);
+        readMechStateCompanion(*gam.bytes, *companion.bytes);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -125,125 +157,136 @@ bool whole(const Candidate& gam, const Candidate* companion) {
 std::optional<Choice> choosePair(const Layout& layout) {
     // At the save's paths stands the new pair once a backup shows that the old one was moved aside
     // (while a backup is there, the file at its path is the new one or nothing).
-    const bool movedAside = layout.saveBackup.present || layout.companionBackup.present;
+    const bool movedAside = layout.present(File::SaveBackup) || layout.present(File::CompanionBackup);
     const Choice choices[] = {
-        {&layout.newSave, &layout.newCompanion, true},  {&layout.save, &layout.newCompanion, true},
-        {&layout.save, &layout.companion, movedAside},  {&layout.saveBackup, &layout.companionBackup, false},
-        {&layout.save, &layout.companionBackup, false}, {&layout.saveBackup, &layout.companion, false},
+        {File::NewSave, File::NewCompanion, true},  {File::Save, File::NewCompanion, true},
+        {File::Save, File::Companion, movedAside},  {File::SaveBackup, File::CompanionBackup, false},
+        {File::Save, File::CompanionBackup, false}, {File::SaveBackup, File::Companion, false},
     };
     for (const Choice& choice : choices) {
-        if (whole(*choice.gam, choice.companion))
+        if (whole(layout, choice))
             return choice;
     }
     // A new pair always has a companion; an old save may have had none. A file where an old companion
     // would be may be a damaged one, and is never counted as absent.
-    if (!layout.companion.present && !layout.companionBackup.present) {
-        for (const Candidate* gam : {&layout.saveBackup, &layout.save}) {
-            if (whole(*gam, nullptr))
-                return Choice{gam, nullptr, false};
+    if (!layout.present(File::Companion) && !layout.present(File::CompanionBackup)) {
+        for (const File gam : {File::SaveBackup, File::Save}) {
+            const Choice alone{gam, std::nullopt, false};
+            if (whole(layout, alone))
+                return alone;
         }
     }
     return std::nullopt;
 }
 
-Step renameStep(const path& from, const path& to) {
-    return {true, &from, &to};
-}
-
-Step removeStep(const path& where) {
-    return {false, &where, nullptr};
+// No step yet, on the files the layout found.
+Plan planOn(const Layout& layout, SaveRecoveryOutcome outcome) {
+    Plan plan{outcome, "", {}, {}};
+    for (std::size_t i = 0; i < kSaveTransactionFileCount; ++i)
+        plan.present[i] = layout.candidates[i].present;
+    return plan;
 }
 
 // Each step leaves a layout that the transaction itself could have left, so that a recovery that
 // stops part-way is taken up by the next one.
-Plan keepNewPair(const SaveTransactionPaths& paths, const Layout& layout, const Choice& choice) {
-    const bool moveSave = choice.gam->where != &paths.save;
-    const bool moveCompanion = choice.companion->where != &paths.companion;
+Plan keepNewPair(const Layout& layout, const Choice& choice) {
+    const File companion = choice.companion.value_or(File::Companion);
+    const bool moveSave = choice.gam != File::Save;
+    const bool moveCompanion = companion != File::Companion;
     // What stands at the save's paths goes aside under a free backup name, never overwritten before
     // the new pair stands; a backup name already taken leaves nowhere to put it.
-    if ((moveSave && layout.save.present && layout.saveBackup.present) ||
-        (moveCompanion && layout.companion.present && layout.companionBackup.present))
+    if ((moveSave && layout.present(File::Save) && layout.present(File::SaveBackup)) ||
+        (moveCompanion && layout.present(File::Companion) && layout.present(File::CompanionBackup)))
         return refused("no free backup name for what stands at the save's paths");
-    Plan plan{SaveRecoveryOutcome::NewPairKept, "", {}};
-    if (moveSave && layout.save.present)
-        plan.steps.push_back(renameStep(paths.save, paths.saveBackup));
-    if (moveCompanion && layout.companion.present)
-        plan.steps.push_back(renameStep(paths.companion, paths.companionBackup));
+    Plan plan = planOn(layout, SaveRecoveryOutcome::NewPairKept);
+    if (moveSave && layout.present(File::Save))
+        plan.rename(File::Save, File::SaveBackup);
+    if (moveCompanion && layout.present(File::Companion))
+        plan.rename(File::Companion, File::CompanionBackup);
     if (moveSave)
-        plan.steps.push_back(renameStep(*choice.gam->where, paths.save));
+        plan.rename(choice.gam, File::Save);
     if (moveCompanion)
-        plan.steps.push_back(renameStep(*choice.companion->where, paths.companion));
+        plan.rename(companion, File::Companion);
     // The whole new pair stands at the save's paths: the old one may go.
-    for (const path* leftover :
-         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
-        plan.steps.push_back(removeStep(*leftover));
+    for (const File leftover : kSaveTransactionLeftovers)
+        plan.remove(leftover);
     return plan;
 }
 
-Plan keepOldPair(const SaveTransactionPaths& paths, const Layout& layout, const Choice& choice) {
-    const bool moveSave = choice.gam->where != &paths.save;
-    const bool moveCompanion = choice.companion != nullptr && choice.companion->where != &paths.companion;
-    const SaveRecoveryOutcome kept = choice.companion == nullptr
-                                         ? SaveRecoveryOutcome::SaveKeptWithoutCompanion
-                                         : SaveRecoveryOutcome::OldPairKept;
+Plan keepOldPair(const Layout& layout, const Choice& choice) {
+    const bool moveSave = choice.gam != File::Save;
+    const bool moveCompanion = choice.companion && *choice.companion != File::Companion;
+    const SaveRecoveryOutcome kept =
+        choice.companion ? SaveRecoveryOutcome::OldPairKept : SaveRecoveryOutcome::SaveKeptWithoutCompanion;
     // A backup that is not the one kept may be old data, and so may a file at the companion's path
     // that the kept one would replace: a transaction leaves neither beside an old pair that is not
     // whole elsewhere.
-    if ((layout.saveBackup.present && choice.gam->where != &paths.saveBackup) ||
-        (layout.companionBackup.present &&
-         (choice.companion == nullptr || choice.companion->where != &paths.companionBackup)) ||
-        (moveCompanion && layout.companion.present) ||
-        (moveSave && layout.save.present && layout.companion.present))
+    if ((layout.present(File::SaveBackup) && choice.gam != File::SaveBackup) ||
+        (layout.present(File::CompanionBackup) && choice.companion != File::CompanionBackup) ||
+        (moveCompanion && layout.present(File::Companion)) ||
+        (moveSave && layout.present(File::Save) && layout.present(File::Companion)))
         return refused("a file stands beside the old pair that no save leaves");
-    Plan plan{kept, "", {}};
-    const std::vector<Step> removeTemporaries = {removeStep(paths.newSave), removeStep(paths.newCompanion)};
+    Plan plan = planOn(layout, kept);
+    const auto removeTemporaries = [&] {
+        plan.remove(File::NewSave);
+        plan.remove(File::NewCompanion);
+    };
     // The old pair stands whole in the backups and nothing at the companion's path: the file at the
     // save's path is then the new one, which did not reach the disk whole with its companion. The
     // temporaries go first, so that no step leaves a new pair that looks whole; the rename replaces
     // that file, and the old pair is back.
-    const bool temporariesFirst = moveSave && layout.save.present;
+    const bool temporariesFirst = moveSave && layout.present(File::Save);
     if (temporariesFirst)
-        plan.steps = removeTemporaries;
+        removeTemporaries();
     if (moveSave)
-        plan.steps.push_back(renameStep(*choice.gam->where, paths.save));
+        plan.rename(choice.gam, File::Save);
     if (moveCompanion)
-        plan.steps.push_back(renameStep(*choice.companion->where, paths.companion));
+        plan.rename(*choice.companion, File::Companion);
     if (!temporariesFirst)
-        plan.steps.insert(plan.steps.end(), removeTemporaries.begin(), removeTemporaries.end());
+        removeTemporaries();
     return plan;
 }
 
+// Each file's status is queried once: the leftovers' first, and the save's and the companion's only
+// when a leftover is there.
 Plan planRecovery(const SaveTransactionPaths& paths, SaveFileOperations& files) {
+    Statuses statuses;
     bool anyLeftover = false;
-    for (const path* leftover :
-         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion})
-        anyLeftover = anyLeftover || files.status(*leftover).kind != platform::FileKind::Missing;
+    for (const File leftover : kSaveTransactionLeftovers) {
+        platform::FileStatus& status = statuses[static_cast<std::size_t>(leftover)];
+        status = files.status(paths.of(leftover));
+        anyLeftover = anyLeftover || status.kind != platform::FileKind::Missing;
+    }
     if (!anyLeftover)
         return {};
+    for (const File file : {File::Save, File::Companion})
+        statuses[static_cast<std::size_t>(file)] = files.status(paths.of(file));
     std::string reason;
-    const std::optional<Layout> layout = readLayout(paths, files, reason);
+    const std::optional<Layout> layout = readLayout(paths, statuses, files, reason);
     if (!layout)
         return refused(reason);
     if (const std::optional<Choice> choice = choosePair(*layout))
-        return choice->isNew ? keepNewPair(paths, *layout, *choice) : keepOldPair(paths, *layout, *choice);
+        return choice->isNew ? keepNewPair(*layout, *choice) : keepOldPair(*layout, *choice);
     // A first save cut off while it wrote: nothing old to protect, and the name is freed.
-    if (!layout->save.present && !layout->companion.present && !layout->saveBackup.present &&
-        !layout->companionBackup.present)
-        return {SaveRecoveryOutcome::TemporariesRemoved,
-                "",
-                {removeStep(paths.newSave), removeStep(paths.newCompanion)}};
+    if (!layout->present(File::Save) && !layout->present(File::Companion) &&
+        !layout->present(File::SaveBackup) && !layout->present(File::CompanionBackup)) {
+        Plan plan = planOn(*layout, SaveRecoveryOutcome::TemporariesRemoved);
+        plan.remove(File::NewSave);
+        plan.remove(File::NewCompanion);
+        return plan;
+    }
     return refused("no whole pair can be formed");
 }
 
-void carryOut(SaveFileOperations& files, const Plan& plan) {
+void carryOut(SaveFileOperations& files, const SaveTransactionPaths& paths, const Plan& plan) {
     for (const Step& step : plan.steps) {
         if (step.rename) {
-            renameSaveFile(files, *step.from, *step.to);
+            renameSaveFile(files, paths.of(step.from), paths.of(step.to));
             continue;
         }
         std::error_code code;
-        if (!files.remove(*step.from, code))
-            throw saveFileError("remove", code, *step.from);
+        if (!files.remove(paths.of(step.from), code))
+            throw saveFileError("remove", code, paths.of(step.from));
     }
 }
 
@@ -272,11 +315,18 @@ std::optional<path> saveOfTransactionFile(const path& file) {
 
 }  // namespace
 
-SaveRecoveryOutcome recoverInterruptedSave(const path& savePath, SaveFileOperations& files) {
+SaveRecoveryOutcome recoverInterruptedSave(const path& savePath, SaveFileOperations& files,
+                                           std::string& reason) {
     const SaveTransactionPaths paths = saveTransactionPaths(savePath);
     const Plan plan = planRecovery(paths, files);
-    carryOut(files, plan);
+    reason = plan.reason;
+    carryOut(files, paths, plan);
     return plan.outcome;
+}
+
+SaveRecoveryOutcome recoverInterruptedSave(const path& savePath, SaveFileOperations& files) {
+    std::string reason;
+    return recoverInterruptedSave(savePath, files, reason);
 }
 
 SaveRecoveryOutcome decideInterruptedSave(const path& savePath, SaveFileOperations& files) {
@@ -286,12 +336,8 @@ SaveRecoveryOutcome decideInterruptedSave(const path& savePath, SaveFileOperatio
 SaveRecoveryResult recoverInterruptedSaveReporting(const path& savePath, SaveFileOperations& files) {
     SaveRecoveryResult result;
     result.savePath = savePath;
-    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
-    const Plan plan = planRecovery(paths, files);
-    result.outcome = plan.outcome;
-    result.reason = plan.reason;
     try {
-        carryOut(files, plan);
+        result.outcome = recoverInterruptedSave(savePath, files, result.reason);
     } catch (const std::filesystem::filesystem_error& error) {
         result.outcome = SaveRecoveryOutcome::NotRecoverable;
         result.error = error.what();

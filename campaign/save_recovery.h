@@ -27,10 +27,14 @@ enum class SaveRecoveryOutcome {
 };
 
 // Decides from the six files of the save path (the .GAM read only up to 1816 bytes, a companion
-// only up to kCompanionMaxSize) and carries the decision out. A rename or removal that fails throws
+// only up to kCompanionMaxSize) and carries the decision out, removing only files that are there (as
+// the six files were found). A rename or removal that fails throws
 // its std::filesystem::filesystem_error ("rename", "remove"); the files are then left in a state that
 // a later recovery takes up, with nothing of the old pair lost.
 SaveRecoveryOutcome recoverInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);
+// The same, with why a layout is left as it is (NotRecoverable) in `reason`, else "".
+SaveRecoveryOutcome recoverInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files,
+                                           std::string& reason);
 
 // What recoverInterruptedSave would do with the files as they are, changing nothing.
 SaveRecoveryOutcome decideInterruptedSave(const std::filesystem::path& savePath, SaveFileOperations& files);

@@ -102,6 +102,31 @@ SaveTransactionPaths saveTransactionPaths(const path& savePath) {
     return paths;
 }
 
+const path& SaveTransactionPaths::of(SaveTransactionFile file) const {
+    switch (file) {
+        case SaveTransactionFile::Save:
+            return save;
+        case SaveTransactionFile::Companion:
+            return companion;
+        case SaveTransactionFile::NewSave:
+            return newSave;
+        case SaveTransactionFile::NewCompanion:
+            return newCompanion;
+        case SaveTransactionFile::SaveBackup:
+            return saveBackup;
+        case SaveTransactionFile::CompanionBackup:
+            break;
+    }
+    return companionBackup;
+}
+
+std::array<path, 4> SaveTransactionPaths::leftovers() const {
+    std::array<path, 4> found;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i] = of(kSaveTransactionLeftovers[i]);
+    return found;
+}
+
 platform::FileStatus PlatformSaveFileOperations::status(const path& where) {
     platform::FileStatus status = platform::fileStatus(where);
     if (status.kind == platform::FileKind::Missing) {
@@ -151,10 +176,8 @@ std::optional<std::vector<std::uint8_t>> SaveFileOperations::readFileBytes(const
 }
 
 bool saveTransactionLeftovers(const path& savePath, SaveFileOperations& files) {
-    const SaveTransactionPaths paths = saveTransactionPaths(savePath);
-    for (const path* leftover :
-         {&paths.saveBackup, &paths.companionBackup, &paths.newSave, &paths.newCompanion}) {
-        if (existsAsAnything(files, *leftover))
+    for (const path& leftover : saveTransactionPaths(savePath).leftovers()) {
+        if (existsAsAnything(files, leftover))
             return true;
     }
     return false;

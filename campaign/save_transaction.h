@@ -4,6 +4,8 @@
 // backups (".qz-old") so that after any failure either the old pair or the new pair is on disk,
 // never a mix, and an interrupted save leaves files that block saving and loading that path until
 // they are dealt with.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +21,14 @@ inline constexpr std::string_view kCompanionSuffix = ".qzstate";
 inline constexpr std::string_view kNewFileSuffix = ".qz-new";
 inline constexpr std::string_view kBackupSuffix = ".qz-old";
 
+// The six files of a save path, in the order SaveTransactionPaths holds them.
+enum class SaveTransactionFile { Save, Companion, NewSave, NewCompanion, SaveBackup, CompanionBackup };
+inline constexpr std::size_t kSaveTransactionFileCount = 6;
+// The files an interrupted transaction leaves, in the order they are looked for.
+inline constexpr std::array<SaveTransactionFile, 4> kSaveTransactionLeftovers = {
+    SaveTransactionFile::SaveBackup, SaveTransactionFile::CompanionBackup, SaveTransactionFile::NewSave,
+    SaveTransactionFile::NewCompanion};
+
 // The six files of a save path; every suffix is appended to the whole file name.
 struct SaveTransactionPaths {
     std::filesystem::path save;
@@ -27,6 +37,10 @@ struct SaveTransactionPaths {
     std::filesystem::path newCompanion;
     std::filesystem::path saveBackup;
     std::filesystem::path companionBackup;
+
+    const std::filesystem::path& of(SaveTransactionFile file) const;
+    // The paths of kSaveTransactionLeftovers, in its order.
+    std::array<std::filesystem::path, 4> leftovers() const;
 };
 SaveTransactionPaths saveTransactionPaths(const std::filesystem::path& savePath);
 

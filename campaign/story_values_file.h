@@ -19,8 +19,9 @@ inline constexpr std::string_view kStoryValuesFileName = "qzvalues.ini";
 
 // A text value must fit its line on a message page: the box's text runs 258 pixels in the small
 // font, 6 pixels a character, and a character is drawn only while its 5-pixel cell fits, so a line
-// shows 43 characters. A choice label is such a line with its leading blanks; a person's name
-// follows "TRUST " in its label.
+// shows 43 characters. The bound counts the value alone, trimmed as every value of the file is (a
+// choice label is matched to its line on the page without the blanks that line begins with); a
+// person's name follows "TRUST " in its label.
 inline constexpr std::size_t kStoryChoiceLabelMaxLength = 43;
 inline constexpr std::size_t kStoryPersonNameMaxLength = kStoryChoiceLabelMaxLength - 6;
 

@@ -69,8 +69,10 @@ class FileReader {
     std::intptr_t handle_ = -1;  // the descriptor, or the Windows handle
 };
 
-// Replaces `to` by `from` in one rename, written through to the disk; false with the system's
-// code on failure.
+// Replaces `to` by `from` in one rename; false with the system's code when the rename is refused.
+// `from` is flushed before it and the rename written through after it as far as the system allows
+// (on Linux by a flush of the folder), and those flushes are not reported: a rename that was made
+// is never reported as refused. A caller that needs the bytes on the disk flushes them first.
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& code);
 
 // Puts the file's bytes on the disk; false with the system's code on failure.

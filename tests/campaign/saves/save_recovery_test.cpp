@@ -31,13 +31,17 @@ struct Stopped {};
 
 // The real files, counting the operations that change them. At `failAt` one fails as a full disk or
 // a refused rename would (a write leaves half its bytes); at `stopAt` the program stops (a write
-// stopped there leaves half its bytes when `stopMidWrite`), and every later change is refused.
+// stopped there leaves half its bytes when `stopMidWrite`), and every later change is refused. When
+// `readOnly`, every rename and removal is refused, of a missing file too, as a read-only file system
+// refuses them; removals of missing files are counted.
 class StoppingFiles final : public SaveFileOperations {
   public:
     int failAt = -1;
     int stopAt = -1;
     bool stopMidWrite = false;
+    bool readOnly = false;
     int count = 0;
+    int removalsOfMissingFiles = 0;
 
     platform::FileStatus status(const fs::path& path) override { return real.status(path); }
     std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
@@ -65,6 +69,8 @@ class StoppingFiles final : public SaveFileOperations {
         return real.rename(from, to, code);
     }
     bool remove(const fs::path& path, std::error_code& code) override {
+        if (real.status(path).kind == platform::FileKind::Missing)
+            ++removalsOfMissingFiles;
         if (changeRefused(code))
             return false;
         return real.remove(path, code);
@@ -83,6 +89,10 @@ class StoppingFiles final : public SaveFileOperations {
             throw Stopped{};
         if (op == failAt) {
             code = std::make_error_code(std::errc::device_or_resource_busy);
+            return true;
+        }
+        if (readOnly) {
+            code = std::make_error_code(std::errc::read_only_file_system);
             return true;
         }
         return false;
@@ -286,6 +296,7 @@ TEST_F(SaveRecoveryTest, EveryInterruptedSaveIsRecoveredAndSavesAgain) {
             StoppingFiles counting;
             EXPECT_EQ(recover(counting), expected.outcome);
             EXPECT_EQ(contentsOf(folder.path()), expected.files);
+            EXPECT_EQ(counting.removalsOfMissingFiles, 0);
             recoveredNew += expected.outcome == SaveRecoveryOutcome::NewPairKept;
             recoveredOld += expected.outcome == SaveRecoveryOutcome::OldPairKept;
             temporariesRemoved += expected.outcome == SaveRecoveryOutcome::TemporariesRemoved;
@@ -719,22 +730,42 @@ TEST_F(SaveRecoveryTest, AFolderIsRecoveredSaveBySave) {
     EXPECT_TRUE(recoverInterruptedSaves(folder / "nowhere", realFiles).empty());
 }
 
-// A rename refused part-way (a read-only folder, a file held open) is reported with the save, and
-// the next recovery takes up what is left.
+// A rename refused part-way (a file held open) or every change refused (a read-only folder) is
+// reported with the save, and the next recovery takes up what is left. No removal of a file that is
+// not there is tried: a read-only file system refuses that too, and would be reported instead.
 TEST_F(SaveRecoveryTest, ARefusedRenameIsReportedAndTakenUpLater) {
     const Saves& pair = kinds[2];
     const Folder interrupted = {{"CAMP1.GAM.qz-old", pair.oldImage},
                                 {"CAMP1.GAM.qzstate.qz-old", pair.oldCompanion},
                                 {"CAMP1.GAM.qzstate.qz-new", pair.newCompanion}};
-    for (const int refused : {0, 1}) {
-        SCOPED_TRACE(refused);
-        layOut(folder.path(), interrupted);
+    struct Case {
+        const char* name;
+        Folder files;
+        int refused;  // the change refused; -1: every one, the folder read-only
+    };
+    const Case cases[] = {
+        {"the first rename refused", interrupted, 0},
+        {"the second rename refused", interrupted, 1},
+        {"a read-only folder, the new save in place and no temporary left",
+         {{"CAMP1.GAM", pair.newImage},
+          {"CAMP1.GAM.qz-old", pair.oldImage},
+          {"CAMP1.GAM.qzstate.qz-old", pair.oldCompanion}},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layOut(folder.path(), c.files);
         StoppingFiles files;
-        files.failAt = refused;
+        files.failAt = c.refused;
+        files.readOnly = c.refused < 0;
         const std::vector<SaveRecoveryResult> results = recoverInterruptedSaves(folder.path(), files);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].outcome, SaveRecoveryOutcome::NotRecoverable);
-        EXPECT_NE(results[0].error.find("rename"), std::string::npos) << results[0].error;
+        EXPECT_EQ(results[0].error.rfind("filesystem error: rename: ", 0), 0u) << results[0].error;
+        EXPECT_EQ(files.removalsOfMissingFiles, 0);
+        if (files.readOnly) {
+            EXPECT_EQ(contentsOf(folder.path()), c.files);
+        }
         EXPECT_TRUE(pair.nothingOldLost(contentsOf(folder.path())));
         EXPECT_EQ(recover(realFiles), SaveRecoveryOutcome::OldPairKept);
         EXPECT_EQ(contentsOf(folder.path()), pair.oldFolder());
