@@ -567,6 +567,47 @@ TEST_F(BattleRoadTest, ACampaignChangedOnTheDebriefIsHandedOverAsItStands) {
     }
 }
 
+// A refusal that no try can mend hands the battle over without its consequences, each with the
+// commit's word in its line; a rolled-back commit stays for a retry (the failed hand-over above).
+TEST_F(BattleRoadTest, ARefusalNoRetryCanMendIsHandedOverWithoutTheConsequences) {
+    struct Case {
+        const char* name;
+        void (*arrange)(App&);
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the walkers' return never became ready",
+         [](App& a) {
+             a.battle.mechStateReturn.ready = false;
+             a.battle.mechStateReturn.status = "damage_return_roster_incomplete";
+         },
+         "damage_return_roster_incomplete"},
+        {"no valid fingerprint at the battle's start", [](App& a) { a.battle.stateGuard.bothValid = false; },
+         "campaign_consequence_precondition_mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle();
+        endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+        app->finalizeCampaignBattleRuntimeOutcome();
+        ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+        c.arrange(*app);
+        const Campaign before = app->campaign;
+        const std::vector<WideString> ring = app->debugLog.recentLines();
+        app->leaveMissionDebrief();
+        const std::vector<WideString> lines = linesAddedToRing(ring, app->debugLog.recentLines());
+        EXPECT_EQ(app->screen, ScreenId::MainMenu);
+        EXPECT_EQ(app->statusLine, u"Hand-over failed: consequences dropped");
+        EXPECT_EQ(app->campaign, withoutTheContract(before));
+        EXPECT_EQ(app->battle.receipt.settlement, 0);
+        EXPECT_EQ(app->battle.receipt.status, c.status);
+        const WideString dropped =
+            u"Phase 11 battle consequences dropped: no try of the commit can succeed (" +
+            widenBytes(c.status) + u").";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), dropped), 1);
+    }
+}
+
 // A test battle typed on the debrief resets the battle that waited for its hand-over, and says so;
 // one typed with nothing waiting says nothing of the kind.
 TEST_F(BattleRoadTest, ATestBattleOnTheDebriefSaysThePendingBattleWasDropped) {
