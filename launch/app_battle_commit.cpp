@@ -1,8 +1,8 @@
 // The hand-over of a closed battle to the campaign: the plan committed, the battle's and the
 // contract's records cleared, the receipt recorded, and the campaign resumed on the main menu or the
 // ending. A refused or rolled-back commit changes nothing but the status line, so the player can try
-// again; only a refusal that no retry can mend, a campaign changed during the battle (a console cheat),
-// hands the battle over without its consequences instead of leaving the debrief without a way out.
+// again; only a refusal that no retry can mend hands the battle over without its consequences
+// instead of leaving the debrief without a way out.
 #include <string>
 
 #include "gamedata/byte_strings.h"
@@ -13,16 +13,39 @@
 namespace {
 
 constexpr const char* kFinalVictoryEndingStarted = "oskel_varn_victory_ending_started";
-constexpr const char16_t* kConsequencesDroppedLog =
+constexpr const char16_t* kChangedDuringTheBattleLog =
     u"Phase 11 battle consequences dropped: the campaign changed during the battle.";
-constexpr const char16_t* kConsequencesDroppedStatus = u"Consequences dropped: campaign changed";
+constexpr const char16_t* kChangedOnTheDebriefLog =
+    u"Phase 11 campaign changed on the debrief: the battle's consequences were applied to it as it stands.";
+// The frame draws a status line only when it holds "failed", and 39 characters of it.
+constexpr const char16_t* kConsequencesDroppedStatus = u"Hand-over failed: consequences dropped";
 
-// The plan was made against the campaign as it stood at launch; when the state guard saw that campaign
-// change before the battle ended, the gate refuses the plan on every try.
-bool refusedForAChangeDuringTheBattle(const ConsequenceCommitResult& commit,
-                                      const PersistentStateGuard& guard) {
-    return commit.status == "campaign_consequence_precondition_mismatch" && guard.bothValid &&
-           !guard.unchanged;
+// The plan is fixed when the battle closes and applying it reads the campaign as it stands, so a
+// campaign changed after the battle (a console command on the debrief) may take it: the transfer
+// anchors the commit to the campaign as it is now instead of leaving the gate to refuse it on
+// every try.
+bool changedOnTheDebrief(const PersistentStateGuard& guard, const CampaignFingerprint& now) {
+    return guard.bothValid && guard.unchanged && now.valid && now.hash != guard.finalisationFingerprint.hash;
+}
+
+// Refusals that no retry can mend: a campaign that changed during the battle (no expected
+// fingerprint), walkers whose return never became ready, and a crew that lost a fallen pilot's
+// binding on the debrief (a crew that left for want of pay). A failed round trip or any other
+// rolled-back commit may succeed on another try.
+bool refusedOnEveryTry(const ConsequenceCommitResult& commit, const PersistentStateGuard& guard) {
+    if (!commit.handled || commit.consequencesCommitted || commit.duplicate)
+        return false;
+    if (commit.status == "campaign_consequence_precondition_mismatch")
+        return expectedCommitHash(guard) == 0;
+    return commit.status.rfind("damage_return_", 0) == 0 ||
+           commit.status == "campaign_mech_commit_failed: pilot casualty binding changed";
+}
+
+WideString droppedLogLine(const ConsequenceCommitResult& commit, const PersistentStateGuard& guard) {
+    if (commit.status == "campaign_consequence_precondition_mismatch" && guard.bothValid && !guard.unchanged)
+        return kChangedDuringTheBattleLog;
+    return u"Phase 11 battle consequences dropped: no try of the commit can succeed (" +
+           widenBytes(commit.status) + u").";
 }
 
 // Everything that belonged to the battle and its contract back to its default.
@@ -59,9 +82,14 @@ void App::transferBattleStateToCampaign() {
         return;
     const CampaignBattleOutcome outcome = battle.outcome;
     const CampaignFingerprint before = campaignFingerprint();
+    const PersistentStateGuard guard = battle.stateGuard;
+    const bool reanchored = changedOnTheDebrief(guard, before);
+    if (reanchored)
+        battle.stateGuard.finalisationFingerprint = before;
     const ConsequenceCommitResult commit = commitBattleConsequences();
-    const bool dropped = refusedForAChangeDuringTheBattle(commit, battle.stateGuard);
+    const bool dropped = refusedOnEveryTry(commit, guard);
     if (commit.handled && !commit.consequencesCommitted && !commit.duplicate && !dropped) {
+        battle.stateGuard = guard;
         statusLine = u"Battle state transfer failed: " + widenBytes(commit.status);
         log(statusLine);
         return;
@@ -77,8 +105,10 @@ void App::transferBattleStateToCampaign() {
     log(widenBytes(std::string("Phase 11 post-result receipt: source=") + battleSourceName(receipt.source) +
                    ", destination=" + returnDestinationName(receipt.destination) + ", settlement=" +
                    (receipt.settlement ? "yes" : "no") + ", extended_ending=" + extendedEndingWord(receipt)));
+    if (reanchored && commit.consequencesCommitted)
+        log(kChangedOnTheDebriefLog);
     if (dropped) {
-        log(kConsequencesDroppedLog);
+        log(droppedLogLine(commit, guard));
         statusLine = kConsequencesDroppedStatus;
     }
     battle.stateGuard = PersistentStateGuard{};

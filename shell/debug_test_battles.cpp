@@ -7,7 +7,21 @@
 #include "shell/app.h"
 #include "shell/debug_test_launch.h"
 
+namespace {
+
+// A test battle resets the outcome records of a battle that waits for its hand-over; the player
+// learns from the log that its consequences are gone. The death debrief hands nothing over.
+void noteDroppedHandOver(App& app) {
+    const ExactMechStateReturn& returned = app.battle.mechStateReturn;
+    if (!app.battle.outcome.valid || (returned.ready && returned.crewCasualty[0]))
+        return;
+    app.log(u"Cheat battle_test: the pending battle was not handed over; its consequences were dropped.");
+}
+
+}  // namespace
+
 void App::launchBattleTest(std::string_view chassisId, std::int32_t kind, bool withOrders) {
+    noteDroppedHandOver(*this);
     battle.debugBattleTest = true;
     campaign.activeContract = testBattleContract(withOrders);
     battle.launchSettings = buildCampaignLaunchSettings(campaign.activeContract);
@@ -43,6 +57,7 @@ void App::launchBattleTest(std::string_view chassisId, std::int32_t kind, bool w
 }
 
 void App::launchFinalBattleTest() {
+    noteDroppedHandOver(*this);
     battle.debugBattleTest = true;
     campaign.contractAccepted = false;
     campaign.contractBalance.reset();

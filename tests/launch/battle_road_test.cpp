@@ -14,6 +14,7 @@
 #include "battle/snapshot_digest.h"
 #include "campaign/mission_catalog.h"
 #include "gamedata/byte_strings.h"
+#include "launch/consequence_commit.h"
 #include "launch/launch_failure.h"
 #include "platform/keys.h"
 #include "presentation/viewport_placement.h"
@@ -114,6 +115,26 @@ class BattleRoadTest : public CampaignAppTest {
         acceptDeathmatch(sequenced);
         app->startContractMission();
         startBattle();
+    }
+
+    // A console line typed and run, the console closed again.
+    void typeCommand(const char16_t* line) {
+        app->consoleOpen = true;
+        app->consoleLine = line;
+        app->runDebugCommand();
+        app->consoleOpen = false;
+    }
+
+    // The campaign after a hand-over without consequences: as it was, but for the contract that the
+    // hand-over ends and the campaign message it clears.
+    static Campaign withoutTheContract(Campaign campaign) {
+        campaign.contractAccepted = false;
+        campaign.contractBalance.reset();
+        campaign.readinessRefusals = 0;
+        campaign.activeContract = ContractOffer{};
+        campaign.messagePages.clear();
+        campaign.messagePageIndex = campaign.messageChoiceIndex = 0;
+        return campaign;
     }
 
     std::filesystem::path worldFileOfTheLaunch() const {
@@ -365,67 +386,66 @@ TEST_F(BattleRoadTest, AFailedHandOverChangesNothingAndATryAgainCommits) {
 }
 
 // A cheat that changes the campaign while the battle runs makes the plan's precondition unreachable:
-// the hand-over drops the consequences and reaches the main menu. The same cheat used on the debrief,
-// after the battle ended, is a refusal of another kind and stays for a retry.
+// the hand-over drops the consequences and reaches the main menu; after the final battle the victory
+// is dropped with them, so the battle is offered again.
 TEST_F(BattleRoadTest, ACampaignChangedDuringTheBattleIsHandedOverWithoutItsConsequences) {
     struct Case {
         const char* name;
-        bool cheatInBattle;
+        bool finalBattle;  // handed over by the finaliser itself, with no debrief
         std::uint32_t key;
+        const char16_t* receiptLine;
     };
     const Case cases[] = {
-        {"cheat in battle, Enter", true, platform::key::Return},
-        {"cheat in battle, Escape", true, platform::key::Escape},
-        {"cheat on the debrief", false, platform::key::Return},
+        {"cheat in battle, Enter", false, platform::key::Return,
+         u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
+         u"settlement=no, extended_ending=not_requested"},
+        {"cheat in battle, Escape", false, platform::key::Escape,
+         u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
+         u"settlement=no, extended_ending=not_requested"},
+        {"cheat in the final battle", true, 0,
+         u"Phase 11 post-result receipt: source=oskel_varn_final, destination=campaign_main_menu, "
+         u"settlement=no, extended_ending=deferred"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nextBattle();
-        auto cheatMoney = [&] {
-            app->consoleOpen = true;
-            app->consoleLine = u"money";
-            app->runDebugCommand();
-            app->consoleOpen = false;
-        };
-        if (c.cheatInBattle)
-            cheatMoney();
-        endBattle(qz::battle::kResultWithdraw, 2, "player_retreat");
+        app->campaign.wealth = 500000;  // the cheat's sum is a change
+        std::vector<WideString> before;
+        if (c.finalBattle) {
+            app->campaign.contractAccepted = false;
+            app->battle.pendingLaunch.reset();
+            app->launchFinalStoryBattle();
+            ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+            // The first stage won relaunches the second in place.
+            endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+            app->finalizeCampaignBattleRuntimeOutcome();
+            ASSERT_TRUE(app->battleIsLive()) << app->battle.outcome.reason;
+            typeCommand(u"money");
+            before = app->debugLog.recentLines();
+            endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+        } else {
+            nextBattle();
+            typeCommand(u"money");
+            endBattle(qz::battle::kResultWithdraw, 2, "player_retreat");
+        }
+        Campaign cheated = app->campaign;
         app->finalizeCampaignBattleRuntimeOutcome();
-        ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
-        ASSERT_EQ(app->battle.stateGuard.unchanged, !c.cheatInBattle);
-        if (!c.cheatInBattle)
-            cheatMoney();
-        const Campaign cheated = app->campaign;
+        if (!c.finalBattle) {
+            ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+            ASSERT_FALSE(app->battle.stateGuard.unchanged);
+            cheated = app->campaign;
+            before = app->debugLog.recentLines();
+            app->handleKeyMessage(c.key, false);
+        }
         ASSERT_EQ(cheated.wealth, 10000000u);
-        const std::vector<WideString> before = app->debugLog.recentLines();
-        app->handleKeyMessage(c.key, false);
         const std::vector<WideString> lines = linesAddedToRing(before, app->debugLog.recentLines());
         auto logged = [&](const char16_t* text) {
             return std::find(lines.begin(), lines.end(), text) != lines.end();
         };
 
-        if (!c.cheatInBattle) {
-            EXPECT_EQ(app->screen, ScreenId::MissionDebrief);
-            EXPECT_EQ(app->statusLine,
-                      u"Battle state transfer failed: campaign_consequence_precondition_mismatch");
-            EXPECT_TRUE(app->battle.outcome.valid);
-            EXPECT_TRUE(app->campaign.contractAccepted);
-            EXPECT_EQ(app->campaign, cheated);
-            // Let the next case start from a closed battle.
-            app->battle.resetOutcomeRecords();
-            continue;
-        }
         EXPECT_EQ(app->screen, ScreenId::MainMenu);
-        EXPECT_EQ(app->statusLine, u"Consequences dropped: campaign changed");
-        // The campaign as the cheat left it, but for the contract that the hand-over ends.
-        Campaign expected = cheated;
-        expected.contractAccepted = false;
-        expected.contractBalance.reset();
-        expected.readinessRefusals = 0;
-        expected.activeContract = ContractOffer{};
-        expected.messagePages.clear();
-        expected.messagePageIndex = expected.messageChoiceIndex = 0;
-        EXPECT_EQ(app->campaign, expected);
+        EXPECT_EQ(app->statusLine, u"Hand-over failed: consequences dropped");
+        EXPECT_EQ(app->campaign, withoutTheContract(cheated));
+        EXPECT_EQ(app->campaign.finalBattleWon, 0);
         const BattleSession& b = app->battle;
         EXPECT_FALSE(b.outcome.valid);
         EXPECT_EQ(b.plan, CampaignConsequencePlan{});
@@ -440,11 +460,177 @@ TEST_F(BattleRoadTest, ACampaignChangedDuringTheBattleIsHandedOverWithoutItsCons
         EXPECT_EQ(b.receipt.status, "campaign_consequence_precondition_mismatch");
         EXPECT_TRUE(logged(u"Phase 11 campaign consequence commit/state guard failed."));
         EXPECT_TRUE(logged(u"Phase 11 battle consequences dropped: the campaign changed during the battle."));
-        EXPECT_TRUE(
-            logged(u"Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, "
-                   u"settlement=no, extended_ending=not_requested"));
+        EXPECT_TRUE(logged(c.receiptLine));
         EXPECT_FALSE(logHas(u"Battle state transfer failed"));
     }
+}
+
+// The plan is fixed when the battle closes and applying it reads the campaign as it stands: a console
+// command typed on the debrief is kept, and the battle's consequences are applied on top of it. A
+// month whose unpaid crew leaves takes a fallen pilot's walker from him, which no try of the commit
+// can apply: that battle is handed over without its consequences.
+TEST_F(BattleRoadTest, ACampaignChangedOnTheDebriefIsHandedOverAsItStands) {
+    struct Case {
+        const char* name;
+        qz::battle::BattleResult result;
+        std::int32_t code;
+        void (*arrange)(App&);  // on the debrief, before the command
+        const char16_t* command;
+        bool committed;
+    };
+    const Case cases[] = {
+        {"money after a retreat", qz::battle::kResultWithdraw, 2, nullptr, u"money", true},
+        {"rep4 after a victory", qz::battle::kResultVictory, 0, nullptr, u"rep4", true},
+        {"mech_all after a victory", qz::battle::kResultVictory, 0, nullptr, u"mech_all", true},
+        {"month, the crew leaves and a pilot fell", qz::battle::kResultVictory, 0,
+         [](App& a) {
+             // A hired lance mate in a walker of his own, lost in the battle as the return says.
+             PilotRecord& mate = a.campaign.pilots[1];
+             mate.engaged = true;
+             mate.name = u"TORREN ASK";
+             mate.wage = 600;
+             a.campaign.mechs.push_back(a.campaign.mechs.at(0));
+             a.campaign.mechs.back().pilotSlot = 1;
+             ExactMechStateReturn& returned = a.battle.mechStateReturn;
+             ExactMechStateReturnEntry fallen = returned.entries.at(0);
+             fallen.mechIndex = static_cast<std::int32_t>(a.campaign.mechs.size() - 1);
+             fallen.crewSlot = 1;
+             fallen.casualty = true;
+             returned.entries.push_back(fallen);
+             returned.crewCasualty[1] = true;
+             // A month already unpaid and nothing to pay this one with.
+             a.campaign.wealth = 0;
+             a.campaign.crewSaveMirror.unpaidWages = 600;
+         },
+         u"month", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle();
+        endBattle(c.result, c.code, "scripted");
+        app->finalizeCampaignBattleRuntimeOutcome();
+        ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+        ASSERT_TRUE(app->battle.stateGuard.unchanged);
+        const CampaignConsequencePlan plan = app->battle.plan;
+        ASSERT_TRUE(plan.commitEligible) << plan.status;
+        ASSERT_NE(plan.dateTicks, 0u);
+        if (c.arrange)
+            c.arrange(*app);
+        typeCommand(c.command);
+        const Campaign cheated = app->campaign;
+        ASSERT_NE(app->campaignFingerprint().hash, app->battle.stateGuard.finalisationFingerprint.hash);
+        app->statusLine.clear();
+        const std::vector<WideString> before = app->debugLog.recentLines();
+        app->handleKeyMessage(platform::key::Return, false);
+        const std::vector<WideString> lines = linesAddedToRing(before, app->debugLog.recentLines());
+        auto logged = [&](const char16_t* text) {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        };
+
+        EXPECT_EQ(app->screen, ScreenId::MainMenu);
+        EXPECT_FALSE(app->battle.outcome.valid);
+        EXPECT_FALSE(app->campaign.contractAccepted);
+        EXPECT_FALSE(logHas(u"Battle state transfer failed"));
+        const Campaign& now = app->campaign;
+        if (!c.committed) {
+            EXPECT_EQ(now, withoutTheContract(cheated));
+            EXPECT_EQ(app->statusLine, u"Hand-over failed: consequences dropped");
+            EXPECT_EQ(app->battle.receipt.settlement, 0);
+            EXPECT_EQ(app->battle.receipt.status,
+                      "campaign_mech_commit_failed: pilot casualty binding changed");
+            EXPECT_TRUE(logged(u"Phase 11 campaign consequence commit/state guard failed."));
+            EXPECT_TRUE(
+                logged(u"Phase 11 battle consequences dropped: no try of the commit can succeed "
+                       u"(campaign_mech_commit_failed: pilot casualty binding changed)."));
+            EXPECT_TRUE(
+                logged(u"Phase 11 post-result receipt: source=accepted_contract, "
+                       u"destination=campaign_main_menu, settlement=no, extended_ending=not_requested"));
+            continue;
+        }
+        // The command's change kept (the money, the reputation, the walkers added), the battle's
+        // consequences on top of it.
+        EXPECT_EQ(now.wealth, commitWealth(cheated.wealth, plan.payment, plan.salvage));
+        EXPECT_EQ(now.reputationCounter, commitReputation(cheated.reputationCounter, plan.reputationGain));
+        ASSERT_EQ(now.mechs.size(), cheated.mechs.size());
+        for (std::size_t i = 0; i < now.mechs.size(); ++i)
+            EXPECT_EQ(now.mechs[i].chassisType, cheated.mechs[i].chassisType) << i;
+        EXPECT_NE(now.date, cheated.date);
+        EXPECT_TRUE(app->statusLine.empty());
+        EXPECT_EQ(app->battle.receipt.settlement, 1);
+        EXPECT_TRUE(
+            logged(u"Phase 11 campaign changed on the debrief: the battle's consequences were applied "
+                   u"to it as it stands."));
+        EXPECT_TRUE(
+            logged(u"Phase 11 post-result receipt: source=accepted_contract, "
+                   u"destination=campaign_main_menu, settlement=yes, extended_ending=not_requested"));
+        EXPECT_FALSE(logged(u"Phase 11 campaign consequence commit/state guard failed."));
+    }
+}
+
+// A refusal that no try can mend hands the battle over without its consequences, each with the
+// commit's word in its line; a rolled-back commit stays for a retry (the failed hand-over above).
+TEST_F(BattleRoadTest, ARefusalNoRetryCanMendIsHandedOverWithoutTheConsequences) {
+    struct Case {
+        const char* name;
+        void (*arrange)(App&);
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the walkers' return never became ready",
+         [](App& a) {
+             a.battle.mechStateReturn.ready = false;
+             a.battle.mechStateReturn.status = "damage_return_roster_incomplete";
+         },
+         "damage_return_roster_incomplete"},
+        {"no valid fingerprint at the battle's start", [](App& a) { a.battle.stateGuard.bothValid = false; },
+         "campaign_consequence_precondition_mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextBattle();
+        endBattle(qz::battle::kResultVictory, 0, "all_opposing_units_destroyed");
+        app->finalizeCampaignBattleRuntimeOutcome();
+        ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+        c.arrange(*app);
+        const Campaign before = app->campaign;
+        const std::vector<WideString> ring = app->debugLog.recentLines();
+        app->leaveMissionDebrief();
+        const std::vector<WideString> lines = linesAddedToRing(ring, app->debugLog.recentLines());
+        EXPECT_EQ(app->screen, ScreenId::MainMenu);
+        EXPECT_EQ(app->statusLine, u"Hand-over failed: consequences dropped");
+        EXPECT_EQ(app->campaign, withoutTheContract(before));
+        EXPECT_EQ(app->battle.receipt.settlement, 0);
+        EXPECT_EQ(app->battle.receipt.status, c.status);
+        const WideString dropped =
+            u"Phase 11 battle consequences dropped: no try of the commit can succeed (" +
+            widenBytes(c.status) + u").";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), dropped), 1);
+    }
+}
+
+// A test battle typed on the debrief resets the battle that waited for its hand-over, and says so;
+// one typed with nothing waiting says nothing of the kind.
+TEST_F(BattleRoadTest, ATestBattleOnTheDebriefSaysThePendingBattleWasDropped) {
+    const WideString dropped =
+        u"Cheat battle_test: the pending battle was not handed over; its consequences were dropped.";
+    auto linesOf = [&](const char16_t* command) {
+        const std::vector<WideString> before = app->debugLog.recentLines();
+        typeCommand(command);
+        return linesAddedToRing(before, app->debugLog.recentLines());
+    };
+    startBattle();
+    endBattle(qz::battle::kResultWithdraw, 2, "player_retreat");
+    app->finalizeCampaignBattleRuntimeOutcome();
+    ASSERT_EQ(app->screen, ScreenId::MissionDebrief);
+    const std::uint64_t wealth = app->campaign.wealth;
+    std::vector<WideString> lines = linesOf(u"battle_test");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), dropped), 1);
+    EXPECT_EQ(app->screen, ScreenId::MissionBattleStub);
+    EXPECT_FALSE(app->battle.outcome.valid);
+    EXPECT_EQ(app->campaign.wealth, wealth);
+
+    lines = linesOf(u"battle_test");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), dropped), 0);
 }
 
 TEST_F(BattleRoadTest, AHandOverWithoutAnEligiblePlanStillEndsTheContract) {
