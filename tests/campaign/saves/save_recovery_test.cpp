@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -883,6 +884,38 @@ TEST_F(AppSaveRecoveryTest, WithoutAWholePairTheRefusalsStayAndSayWhy) {
                                            u"formed") != WideString::npos;
                             }),
               2);
+}
+
+// A save whose recovery the folder refuses is left out of the restore list, and the list's line says
+// so; a later list that recovers it takes the line away, as a load or a save that succeeds does.
+TEST_F(AppSaveRecoveryTest, ARestoreListThatCannotRecoverASaveSaysSo) {
+    openLog();
+    buildCampaign();
+    const std::string oldImage = text(saved("OLD.GAM"));
+    const std::string oldCompanion = readFile(savePath("OLD.GAM.qzstate"));
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"a list that recovers it", [&] { listSavedGames(*app); }},
+        {"a load", [&] { app->loadGame(savePath("CAMP1.GAM")); }},
+        {"a save", [&] { EXPECT_TRUE(app->saveCampaign(savePath("CAMP1.GAM"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layOut(app->resourceRoot,
+               {{"CAMP1.GAM.qz-old", oldImage}, {"CAMP1.GAM.qzstate.qz-old", oldCompanion}});
+        StoppingFiles refusing;
+        refusing.failAt = 0;
+        listSavedGames(*app, refusing);
+        EXPECT_EQ(app->statusLine, u"Save recovery failed: CAMP1.GAM");
+        EXPECT_EQ(app->saveList[0], SaveListEntry{});
+        EXPECT_TRUE(logHas(u"Save recovery failed: CAMP1.GAM: filesystem error: rename: "));
+        c.then();
+        EXPECT_EQ(app->statusLine, u"");
+        EXPECT_FALSE(fs::exists(savePath("CAMP1.GAM.qz-old")));
+    }
 }
 
 TEST_F(AppSaveRecoveryTest, AFirstSavesUnfinishedFilesFreeTheName) {
