@@ -46,7 +46,7 @@ std::optional<GamImage> testSaveBeside(const App& app) {
 void logRecovery(App& app, const SaveRecoveryResult& result) {
     const WideString name = platform::wideFromPath(result.savePath.filename());
     if (!result.error.empty()) {
-        app.log(u"Save recovery failed: " + name + u": " + saveErrorText(result.error));
+        app.log(WideString(kSaveRecoveryFailedPrefix) + name + u": " + saveErrorText(result.error));
         return;
     }
     switch (result.outcome) {
@@ -127,6 +127,15 @@ bool App::saveCampaign(const std::filesystem::path& path) {
         log(u"The new files of " + platform::wideFromPath(path.filename()) +
             u" replace this save the next time the restore screen opens or the save is loaded or saved");
         return false;
+    } catch (const SaveOldPairKeptAside& error) {
+        statusLine = WideString(kSaveFailedPrefix) + saveErrorText(error.what());
+        log(WideString(kSaveFailedPrefix) + saveErrorText(error.failure));
+        WideString files;
+        for (const std::filesystem::path& file : error.keptIn)
+            files += (files.empty() ? u"" : u" and ") + platform::wideFromPath(file.filename());
+        log(u"The old save " + platform::wideFromPath(path.filename()) + u" is kept in " + files +
+            u"; the restore screen, a load or a save of it puts it back once the folder allows it");
+        return false;
     } catch (const std::exception& error) {
         statusLine = WideString(kSaveFailedPrefix) + saveErrorText(error.what());
         log(statusLine);
@@ -150,10 +159,24 @@ void App::saveUnderCurrentName() {
 }
 
 void listSavedGames(App& app) {
-    app.saveList = SaveList{};
     PlatformSaveFileOperations files;
-    for (const SaveRecoveryResult& result : recoverInterruptedSaves(app.resourceRoot, files))
+    listSavedGames(app, files);
+}
+
+void listSavedGames(App& app, SaveFileOperations& files) {
+    app.saveList = SaveList{};
+    // A save whose recovery was refused is left out of the list (or cannot load) until a later one
+    // succeeds: the line says so, naming the first; the log names each with its error.
+    WideString notRecovered;
+    for (const SaveRecoveryResult& result : recoverInterruptedSaves(app.resourceRoot, files)) {
         logRecovery(app, result);
+        if (!result.error.empty() && notRecovered.empty())
+            notRecovered = platform::wideFromPath(result.savePath.filename());
+    }
+    if (!notRecovered.empty())
+        app.statusLine = WideString(kSaveRecoveryFailedPrefix) + notRecovered;
+    else if (app.statusLine.starts_with(kSaveRecoveryFailedPrefix))
+        app.statusLine.clear();
     std::vector<SaveListCandidate> candidates = findSaveCandidates(app.resourceRoot);
     sortSaveListByTime(candidates);
     app.saveList = saveListFromCandidates(candidates);

@@ -13,6 +13,7 @@
 #include "campaign/saved_game.h"
 
 class App;
+class SaveFileOperations;
 
 // The App's side of a load: the campaign record takes the image (campaign/saved_game.h), then the
 // screens' cursors, the battle session and the speaker go back to their start.
@@ -21,8 +22,10 @@ void applyOriginalSave(App& app, const GamImage& image);
 void restoreMarketFromSave(App& app, const MarketStock& stock);
 
 // Rebuilds the App's save list from the resource root, after recovering the folder's interrupted
-// saves.
+// saves. A recovery refused by the folder sets the status line "Save recovery failed: NAME.GAM"; a
+// later list whose recoveries all went through takes that line away.
 void listSavedGames(App& app);
+void listSavedGames(App& app, SaveFileOperations& files);
 // Recovers an interrupted save at the path (campaign/save_recovery.h) and logs what it kept, or why
 // it left the files as they are. A recovery that fails is logged and changes nothing more: the
 // load's or the save's own refusal of the leftovers then speaks.

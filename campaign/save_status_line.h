@@ -8,9 +8,12 @@
 
 inline constexpr WideStringView kLoadFailedPrefix = u"Load failed: ";
 inline constexpr WideStringView kSaveFailedPrefix = u"Save failed: ";
+// The restore list's line for a save whose recovery was refused this time, followed by its name.
+inline constexpr WideStringView kSaveRecoveryFailedPrefix = u"Save recovery failed: ";
 
 inline bool isSaveFailureLine(WideStringView line) {
-    return line.starts_with(kLoadFailedPrefix) || line.starts_with(kSaveFailedPrefix);
+    return line.starts_with(kLoadFailedPrefix) || line.starts_with(kSaveFailedPrefix) ||
+           line.starts_with(kSaveRecoveryFailedPrefix);
 }
 
 inline void clearSaveFailureLine(WideString& line) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "campaign/mech_state_companion.h"
 #include "campaign/save_recovery.h"
@@ -32,21 +34,60 @@ struct Progress {
     bool newCompanionInPlace = false;
 };
 
+// A new file that the rollback takes away is emptied on the disk first, so that a removal that a
+// power cut undoes (Windows offers no flush of a folder's entries) brings back nothing whole that the
+// next recovery would keep over the old save. Only a file that is there is touched.
+void discardNewFile(SaveFileOperations& files, const path& where) {
+    const platform::FileKind kind = files.status(where).kind;
+    if (kind == platform::FileKind::Missing)
+        return;
+    std::error_code ignored;
+    if (kind == platform::FileKind::Regular)
+        files.truncateFile(where, ignored);
+    files.remove(where, ignored);
+}
+
+// A new file already at a save's path goes back under its temporary's name in a rename that is
+// written through, so that no power cut brings it back at the save's path; refused, it is removed.
+void moveBack(SaveFileOperations& files, const path& placed, const path& temporary) {
+    std::error_code ignored;
+    if (!files.rename(placed, temporary, ignored) && files.status(placed).kind != platform::FileKind::Missing)
+        files.remove(placed, ignored);
+}
+
 // Each step ignores its own failure: the rollback restores what it can.
 void rollBack(SaveFileOperations& files, const SaveTransactionPaths& paths, const Progress& progress) {
-    std::error_code ignored;
     if (progress.newSaveInPlace)
-        files.remove(paths.save, ignored);
+        moveBack(files, paths.save, paths.newSave);
     if (progress.newCompanionInPlace)
-        files.remove(paths.companion, ignored);
+        moveBack(files, paths.companion, paths.newCompanion);
+    std::error_code ignored;
     if (progress.saveBackedUp)
         files.rename(paths.saveBackup, paths.save, ignored);
     if (progress.companionBackedUp)
         files.rename(paths.companionBackup, paths.companion, ignored);
-    files.remove(paths.newSave, ignored);
-    files.remove(paths.newCompanion, ignored);
+    discardNewFile(files, paths.newSave);
+    discardNewFile(files, paths.newCompanion);
     // So that a power cut cannot bring back what the player was told is gone.
     files.flushFolder(paths.save.parent_path(), ignored);
+}
+
+// The files that hold the old save after a rollback: each one the transaction moved aside in its
+// backup while that is still there, else at its own path. Nothing when there was no old save.
+std::vector<path> oldSaveFiles(SaveFileOperations& files, const SaveTransactionPaths& paths,
+                               const Progress& progress, bool& keptAside) {
+    std::vector<path> kept;
+    keptAside = false;
+    const auto add = [&](bool movedAside, const path& backup, const path& own) {
+        if (!movedAside)
+            return;
+        const bool inBackup = files.status(backup).kind != platform::FileKind::Missing;
+        kept.push_back(inBackup ? backup : own);
+        keptAside = keptAside || inBackup;
+    };
+    add(progress.saveBackedUp, paths.saveBackup, paths.save);
+    add(progress.companionBackedUp, paths.companionBackup, paths.companion);
+    return kept;
 }
 
 void flushOrThrow(SaveFileOperations& files, const path& where, bool folder) {
@@ -90,6 +131,11 @@ void renameSaveFile(SaveFileOperations& files, const path& from, const path& to)
 
 SaveNewFilesKept::SaveNewFilesKept(const std::string& failure)
     : std::runtime_error("new files kept: " + failure) {}
+
+SaveOldPairKeptAside::SaveOldPairKeptAside(std::string failureText, std::vector<path> files)
+    : std::runtime_error(std::string(kOldSaveKeptAside)),
+      failure(std::move(failureText)),
+      keptIn(std::move(files)) {}
 
 SaveTransactionPaths saveTransactionPaths(const path& savePath) {
     SaveTransactionPaths paths;
@@ -169,6 +215,10 @@ bool PlatformSaveFileOperations::remove(const path& where, std::error_code& code
     return !code;
 }
 
+bool PlatformSaveFileOperations::truncateFile(const path& where, std::error_code& code) {
+    return platform::truncateFile(where, code);
+}
+
 std::optional<std::vector<std::uint8_t>> SaveFileOperations::readFileBytes(const path& where,
                                                                            std::uint64_t maxBytes,
                                                                            platform::ReadFailure& failure) {
@@ -218,9 +268,18 @@ void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan compan
         progress.newCompanionInPlace = true;
     } catch (const std::exception& failure) {
         rollBack(files, paths, progress);
-        // A rollback refused part-way may leave the whole new pair, which the next recovery keeps.
-        if (decideInterruptedSave(savePath, files) == SaveRecoveryOutcome::NewPairKept)
+        // A rollback refused part-way may leave the whole new pair, which the next recovery keeps,
+        // or the old save still aside, which it puts back.
+        const SaveRecoveryOutcome next = decideInterruptedSave(savePath, files);
+        if (next == SaveRecoveryOutcome::NewPairKept)
             throw SaveNewFilesKept(failure.what());
+        if (next == SaveRecoveryOutcome::OldPairKept ||
+            next == SaveRecoveryOutcome::SaveKeptWithoutCompanion) {
+            bool keptAside = false;
+            std::vector<path> keptIn = oldSaveFiles(files, paths, progress, keptAside);
+            if (keptAside)
+                throw SaveOldPairKeptAside(failure.what(), std::move(keptIn));
+        }
         throw;
     } catch (...) {
         rollBack(files, paths, progress);

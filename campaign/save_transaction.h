@@ -63,6 +63,9 @@ class SaveFileOperations {
                         std::error_code& code) = 0;
     // Removes a file; false with the system's code. A missing file is not an error.
     virtual bool remove(const std::filesystem::path& path, std::error_code& code) = 0;
+    // Empties a file that exists, creating none, and puts its new length on the disk; false with
+    // the system's code.
+    virtual bool truncateFile(const std::filesystem::path& path, std::error_code& code) = 0;
     // Every byte of a regular file of at most `maxBytes`; nothing when it is anything else, longer,
     // or cannot be read, with the reason in `failure`. The length is known before anything is read.
     // Reads the real file unless a test overrides it.
@@ -81,6 +84,7 @@ class PlatformSaveFileOperations final : public SaveFileOperations {
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
                 std::error_code& code) override;
     bool remove(const std::filesystem::path& path, std::error_code& code) override;
+    bool truncateFile(const std::filesystem::path& path, std::error_code& code) override;
 };
 
 // A refused query, flush, rename or removal as the error the transaction throws: the operation's
@@ -100,13 +104,26 @@ class SaveNewFilesKept : public std::runtime_error {
     explicit SaveNewFilesKept(const std::string& failure);
 };
 
+// A save that failed and whose rollback could not put the old save back at its paths: it stays whole
+// where the transaction had moved it aside, and the recovery of interrupted saves puts it back once
+// the folder allows it. The message is kOldSaveKeptAside; `failure` is the failure's own message and
+// `keptIn` the files that hold the old save.
+inline constexpr std::string_view kOldSaveKeptAside = "old save kept aside, retry";
+class SaveOldPairKeptAside : public std::runtime_error {
+  public:
+    SaveOldPairKeptAside(std::string failureText, std::vector<std::filesystem::path> files);
+    std::string failure;
+    std::vector<std::filesystem::path> keptIn;
+};
+
 // The pair is checked in memory first (the companion reader's errors pass unchanged); then the
 // leftovers and destinations: "previous save backup needs recovery", "previous save temporary files
 // need recovery", "save destination is not a regular file", or a std::filesystem::filesystem_error
 // of the failing operation ("exists", "status", "flush", "rename"). Both temporaries and their
 // folder are flushed before the first rename. A failure while the files are replaced rolls back to
 // the old pair as far as it can and rethrows; when what the rollback left is a whole new pair that
-// recovery would keep, it throws SaveNewFilesKept instead.
+// recovery would keep, it throws SaveNewFilesKept instead, and when it left the old save in a backup,
+// SaveOldPairKeptAside.
 void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes,
                         SaveFileOperations& files);
 void runSaveTransaction(const std::filesystem::path& savePath, ByteSpan gamBytes, ByteSpan companionBytes);

@@ -77,6 +77,9 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 
 // Puts the file's bytes on the disk; false with the system's code on failure.
 bool flushFile(const std::filesystem::path& path, std::error_code& code);
+// Empties a file that exists (it creates none) and puts its new length on the disk; false with the
+// system's code on failure.
+bool truncateFile(const std::filesystem::path& path, std::error_code& code);
 // Puts the folder's entries (creations, renames, removals made in it) on the disk; false with the
 // system's code on failure. Where the file system offers no such flush it succeeds.
 bool flushFolder(const std::filesystem::path& folder, std::error_code& code);

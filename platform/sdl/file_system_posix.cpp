@@ -149,6 +149,24 @@ bool flushFile(const std::filesystem::path& path, std::error_code& code) {
     return syncOpened(path, O_RDONLY, code);
 }
 
+bool truncateFile(const std::filesystem::path& path, std::error_code& code) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        code = lastError();
+        return false;
+    }
+    int result = ::ftruncate(fd, 0);
+    if (result == 0) {
+        do
+            result = ::fsync(fd);
+        while (result != 0 && errno == EINTR);
+    }
+    if (result != 0)
+        code = lastError();
+    ::close(fd);
+    return result == 0;
+}
+
 bool flushFolder(const std::filesystem::path& folder, std::error_code& code) {
     std::error_code failure;
     if (syncOpened(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY, failure))

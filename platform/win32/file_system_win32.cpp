@@ -73,6 +73,21 @@ bool flushFile(const std::filesystem::path& path, std::error_code& code) {
     return flushed;
 }
 
+bool truncateFile(const std::filesystem::path& path, std::error_code& code) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        code = lastError();
+        return false;
+    }
+    // A handle just opened stands at the start of the file, where its end is set.
+    const bool emptied = SetEndOfFile(file) != 0 && FlushFileBuffers(file) != 0;
+    if (!emptied)
+        code = lastError();
+    CloseHandle(file);
+    return emptied;
+}
+
 bool flushFolder(const std::filesystem::path&, std::error_code&) {
     // NTFS logs a folder's entries itself, and the renames that matter are written through
     // (replaceFile); Windows offers no flush of a folder to a program without backup rights.

@@ -104,6 +104,13 @@ TEST(FileSystem, ReplaceFileOverwritesTheTarget) {
     EXPECT_TRUE(platform::flushFolder(folder.path(), error)) << error.message();
     EXPECT_FALSE(platform::flushFile(folder / "absent", error));
     EXPECT_TRUE(error);
+    // The truncation empties a file that is there and creates none.
+    error.clear();
+    EXPECT_TRUE(platform::truncateFile(folder / "target", error)) << error.message();
+    EXPECT_EQ(testsupport::readFile(folder / "target"), "");
+    EXPECT_FALSE(platform::truncateFile(folder / "absent", error));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
 }
 
 }  // namespace

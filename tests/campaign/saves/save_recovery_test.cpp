@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -74,6 +75,11 @@ class StoppingFiles final : public SaveFileOperations {
         if (changeRefused(code))
             return false;
         return real.remove(path, code);
+    }
+    bool truncateFile(const fs::path& path, std::error_code& code) override {
+        if (changeRefused(code))
+            return false;
+        return real.truncateFile(path, code);
     }
 
   private:
@@ -150,8 +156,12 @@ struct Saves {
     }
 };
 
+// What the player was told of a save: nothing when the program stopped; a plain failure tells that the
+// old save stands.
+enum class SaveReport { Stopped, Saved, Failed, NewFilesKept };
+
 // The new pair saved at `save` through `files`, which may stop it (Stopped) or refuse an operation.
-void saveNewPairUntilStopped(const Saves& saves, const fs::path& save, SaveFileOperations& files) {
+SaveReport saveNewPairUntilStopped(const Saves& saves, const fs::path& save, SaveFileOperations& files) {
     try {
         runSaveTransaction(
             save,
@@ -160,8 +170,13 @@ void saveNewPairUntilStopped(const Saves& saves, const fs::path& save, SaveFileO
                      saves.newCompanion.size()),
             files);
     } catch (const Stopped&) {
+        return SaveReport::Stopped;
+    } catch (const SaveNewFilesKept&) {
+        return SaveReport::NewFilesKept;
     } catch (const std::exception&) {
+        return SaveReport::Failed;
     }
+    return SaveReport::Saved;
 }
 
 struct InterruptedSave {
@@ -240,6 +255,22 @@ Expected expectedAfterRecovery(const Saves& saves, const Folder& state) {
     // A first save: its new .GAM in place alone is kept; else its temporaries go.
     if (state.count("CAMP1.GAM") && state.at("CAMP1.GAM") == saves.newImage)
         return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, {{"CAMP1.GAM", saves.newImage}}};
+    return {SaveRecoveryOutcome::TemporariesRemoved, {}};
+}
+
+// After a save that failed and said nothing of new files, whatever a power cut then leaves: the old
+// save, as the player was told.
+Expected expectedAfterPlainFailure(const Saves& saves, const Folder& state) {
+    if (!hasLeftover(state))
+        return {SaveRecoveryOutcome::NothingToRecover, saves.oldFolder()};
+    switch (saves.before) {
+        case Saves::Before::Pair:
+            return {SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
+        case Saves::Before::SaveAlone:
+            return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, saves.oldFolder()};
+        case Saves::Before::Nothing:
+            break;
+    }
     return {SaveRecoveryOutcome::TemporariesRemoved, {}};
 }
 
@@ -326,14 +357,16 @@ TEST_F(SaveRecoveryTest, EveryInterruptedSaveIsRecoveredAndSavesAgain) {
 // only when it is flushed, and a creation, rename or removal only when its folder is flushed (a
 // rename writes itself and all before it through, as the platform's does). At `stopAt` the power
 // goes: that operation and every later one throw Stopped. At `failAt` one fails (a write leaves
-// half its bytes). `cutLayouts` then gives every layout the disk may hold.
+// half its bytes). `cutLayouts` then gives every layout the disk may hold. Without `folderFlushes`
+// a flush of the folder succeeds and does nothing, as on Windows, and only a rename writes the
+// folder's changes through.
 class PowerCutFiles final : public SaveFileOperations {
   public:
     int failAt = -1;
     int stopAt = -1;
     int count = 0;
 
-    explicit PowerCutFiles(const Folder& onDisk) {
+    PowerCutFiles(const Folder& onDisk, bool flushesFolders) : folderFlushes(flushesFolders) {
         for (const auto& [name, bytes] : onDisk) {
             entries[name] = static_cast<int>(files.size());
             files.push_back({bytes, true});
@@ -376,6 +409,8 @@ class PowerCutFiles final : public SaveFileOperations {
     bool flushFolder(const fs::path&, std::error_code& code) override {
         if (refused(code))
             return false;
+        if (!folderFlushes)
+            return true;
         durable = entries;
         unflushed.clear();
         return true;
@@ -397,6 +432,19 @@ class PowerCutFiles final : public SaveFileOperations {
             return false;
         if (entries.count(name(path)))
             change({Change::Remove, name(path), "", 0});
+        return true;
+    }
+    // Emptied and flushed in one operation, as the platform's truncation is: a cut before it leaves
+    // the bytes as they were, and either is a cut between its two halves.
+    bool truncateFile(const fs::path& path, std::error_code& code) override {
+        if (refused(code))
+            return false;
+        const auto found = entries.find(name(path));
+        if (found == entries.end()) {
+            code = std::make_error_code(std::errc::no_such_file_or_directory);
+            return false;
+        }
+        files[static_cast<std::size_t>(found->second)] = {"", true};
         return true;
     }
 
@@ -486,67 +534,86 @@ class PowerCutFiles final : public SaveFileOperations {
         return true;
     }
 
+    bool folderFlushes = true;
     std::vector<File> files;
     std::map<std::string, int> entries, durable;
     std::vector<Change> unflushed;
 };
 
-// Every layout a power cut leaves: during a save at each of its operations, and during the
-// rollback of each failed operation at each of its own.
-std::set<Folder> powerCutSaves(const Saves& saves, const fs::path& save) {
-    const auto run = [&](PowerCutFiles& files) {
-        saveNewPairUntilStopped(saves, save, files);
-        return files.count;
-    };
-    std::set<Folder> layouts;
-    PowerCutFiles whole(saves.oldFolder());
-    const int operations = run(whole);
+// Every layout a power cut leaves: during a save at each of its operations, during the rollback of
+// each failed operation at each of its own, and after either ended; with each, whether the save had
+// reported a plain failure before the cut, telling the player that the old save stands.
+std::map<Folder, bool> powerCutSaves(const Saves& saves, const fs::path& save, bool folderFlushes) {
+    std::map<Folder, bool> layouts;
+    PowerCutFiles whole(saves.oldFolder(), folderFlushes);
+    saveNewPairUntilStopped(saves, save, whole);
+    const int operations = whole.count;
     for (int fail = -1; fail < operations; ++fail) {
-        PowerCutFiles failing(saves.oldFolder());
+        PowerCutFiles failing(saves.oldFolder(), folderFlushes);
         failing.failAt = fail;
-        const int withRollback = run(failing);
+        saveNewPairUntilStopped(saves, save, failing);
+        const int withRollback = failing.count;
         for (int stop = fail + 1; stop <= withRollback; ++stop) {
-            PowerCutFiles files(saves.oldFolder());
+            PowerCutFiles files(saves.oldFolder(), folderFlushes);
             files.failAt = fail;
             files.stopAt = stop;
-            run(files);
-            const std::set<Folder> cut = files.cutLayouts();
-            layouts.insert(cut.begin(), cut.end());
+            const bool toldOld = saveNewPairUntilStopped(saves, save, files) == SaveReport::Failed;
+            for (const Folder& cut : files.cutLayouts())
+                layouts[cut] = layouts[cut] || toldOld;
         }
     }
     return layouts;
 }
 
-// Every layout a power cut leaves during a save or its rollback, recovered with the rules of a
-// kill; and each recovery cut by power at each of its own operations, then recovered again.
+// `layout`'s recovery cut by power at each of its `operations`, and every layout a cut leaves
+// recovered to `expected`; where that recovery puts back an old pair, it is itself cut the same way,
+// `depth` more times.
+void cutEachRecovery(const Saves& saves, const fs::path& save, const Folder& layout, int operations,
+                     const Expected& expected, bool folderFlushes, int depth) {
+    for (int stop = 0; stop < operations; ++stop) {
+        SCOPED_TRACE("recovery cut at " + std::to_string(stop) + ", " + std::to_string(depth) + " cuts more");
+        PowerCutFiles stopping(layout, folderFlushes);
+        stopping.stopAt = stop;
+        EXPECT_THROW(recoverInterruptedSave(save, stopping), Stopped);
+        for (const Folder& cut : stopping.cutLayouts()) {
+            ASSERT_TRUE(saves.nothingOldLost(cut));
+            PowerCutFiles again(cut, folderFlushes);
+            const SaveRecoveryOutcome outcome = recoverInterruptedSave(save, again);
+            EXPECT_TRUE(outcome == expected.outcome || outcome == SaveRecoveryOutcome::NothingToRecover);
+            ASSERT_EQ(again.contents(), expected.files);
+            const bool putBack = outcome == SaveRecoveryOutcome::OldPairKept ||
+                                 outcome == SaveRecoveryOutcome::SaveKeptWithoutCompanion;
+            if (depth > 0 && putBack)
+                cutEachRecovery(saves, save, cut, again.count, expected, folderFlushes, depth - 1);
+        }
+    }
+}
+
+// Every layout a power cut leaves during a save or its rollback, with the folder's flushes and
+// without them (as on Windows), recovered with the rules of a kill, but to the old save wherever the
+// save had already reported a plain failure; each recovery cut by power at each of its own
+// operations, then recovered again, and each layout a cut put-back of an old pair leaves cut again.
 TEST_F(SaveRecoveryTest, EveryPowerCutSaveIsRecoveredAndSavesAgain) {
     std::map<SaveRecoveryOutcome, std::size_t> reached;
-    for (const Saves& saves : kinds) {
-        for (const Folder& layout : powerCutSaves(saves, save)) {
-            SCOPED_TRACE(saves.beforeName() + ", " + ::testing::PrintToString(layout));
-            ASSERT_TRUE(saves.nothingOldLost(layout));
-            const Expected expected = expectedAfterRecovery(saves, layout);
-            PowerCutFiles files(layout);
-            ASSERT_EQ(recover(files), expected.outcome);
-            ASSERT_EQ(files.contents(), expected.files);
-            ++reached[expected.outcome];
-            const int recoveryOperations = files.count;
-            const std::vector<std::uint8_t> image = testsupport::GamWriter().u16(73, 333).bytes();
-            EXPECT_NO_THROW(runSaveTransaction(save, image, writeMechStateCompanion(image, {}), files));
-
-            for (int stop = 0; stop < recoveryOperations; ++stop) {
-                PowerCutFiles stopping(layout);
-                stopping.stopAt = stop;
-                EXPECT_THROW(recover(stopping), Stopped);
-                for (const Folder& cut : stopping.cutLayouts()) {
-                    ASSERT_TRUE(saves.nothingOldLost(cut)) << "recovery cut at " << stop;
-                    PowerCutFiles again(cut);
-                    const SaveRecoveryOutcome outcome = recover(again);
-                    EXPECT_TRUE(outcome == expected.outcome ||
-                                outcome == SaveRecoveryOutcome::NothingToRecover)
-                        << "recovery cut at " << stop;
-                    ASSERT_EQ(again.contents(), expected.files) << "recovery cut at " << stop;
-                }
+    std::size_t afterPlainFailure = 0;
+    for (const bool folderFlushes : {true, false}) {
+        for (const Saves& saves : kinds) {
+            for (const auto& [layout, toldOld] : powerCutSaves(saves, save, folderFlushes)) {
+                SCOPED_TRACE(std::string(folderFlushes ? "" : "no folder flushes, ") + saves.beforeName() +
+                             ", " + (toldOld ? "after a plain failure, " : "") +
+                             ::testing::PrintToString(layout));
+                ASSERT_TRUE(saves.nothingOldLost(layout));
+                const Expected expected =
+                    toldOld ? expectedAfterPlainFailure(saves, layout) : expectedAfterRecovery(saves, layout);
+                PowerCutFiles files(layout, folderFlushes);
+                ASSERT_EQ(recover(files), expected.outcome);
+                ASSERT_EQ(files.contents(), expected.files);
+                ++reached[expected.outcome];
+                afterPlainFailure += toldOld;
+                const int recoveryOperations = files.count;
+                const std::vector<std::uint8_t> image = testsupport::GamWriter().u16(73, 333).bytes();
+                EXPECT_NO_THROW(runSaveTransaction(save, image, writeMechStateCompanion(image, {}), files));
+                cutEachRecovery(saves, save, layout, recoveryOperations, expected, folderFlushes, 1);
             }
         }
     }
@@ -555,6 +622,7 @@ TEST_F(SaveRecoveryTest, EveryPowerCutSaveIsRecoveredAndSavesAgain) {
     EXPECT_GT(reached[SaveRecoveryOutcome::OldPairKept], 0u);
     EXPECT_GT(reached[SaveRecoveryOutcome::SaveKeptWithoutCompanion], 0u);
     EXPECT_GT(reached[SaveRecoveryOutcome::TemporariesRemoved], 0u);
+    EXPECT_GT(afterPlainFailure, 0u);
 }
 
 // What a power cut left when the temporaries reached the disk only inside their renames: the new
@@ -676,6 +744,9 @@ TEST_F(SaveRecoveryTest, CandidatesAreReadOnlyWithinTheirBounds) {
             return real.rename(from, to, code);
         }
         bool remove(const fs::path& path, std::error_code& code) override { return real.remove(path, code); }
+        bool truncateFile(const fs::path& path, std::error_code& code) override {
+            return real.truncateFile(path, code);
+        }
         std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uint64_t maxBytes,
                                                                platform::ReadFailure& failure) override {
             bounds[path.filename().string()] = maxBytes;
@@ -844,6 +915,38 @@ TEST_F(AppSaveRecoveryTest, WithoutAWholePairTheRefusalsStayAndSayWhy) {
                                            u"formed") != WideString::npos;
                             }),
               2);
+}
+
+// A save whose recovery the folder refuses is left out of the restore list, and the list's line says
+// so; a later list that recovers it takes the line away, as a load or a save that succeeds does.
+TEST_F(AppSaveRecoveryTest, ARestoreListThatCannotRecoverASaveSaysSo) {
+    openLog();
+    buildCampaign();
+    const std::string oldImage = text(saved("OLD.GAM"));
+    const std::string oldCompanion = readFile(savePath("OLD.GAM.qzstate"));
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"a list that recovers it", [&] { listSavedGames(*app); }},
+        {"a load", [&] { app->loadGame(savePath("CAMP1.GAM")); }},
+        {"a save", [&] { EXPECT_TRUE(app->saveCampaign(savePath("CAMP1.GAM"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layOut(app->resourceRoot,
+               {{"CAMP1.GAM.qz-old", oldImage}, {"CAMP1.GAM.qzstate.qz-old", oldCompanion}});
+        StoppingFiles refusing;
+        refusing.failAt = 0;
+        listSavedGames(*app, refusing);
+        EXPECT_EQ(app->statusLine, u"Save recovery failed: CAMP1.GAM");
+        EXPECT_EQ(app->saveList[0], SaveListEntry{});
+        EXPECT_TRUE(logHas(u"Save recovery failed: CAMP1.GAM: filesystem error: rename: "));
+        c.then();
+        EXPECT_EQ(app->statusLine, u"");
+        EXPECT_FALSE(fs::exists(savePath("CAMP1.GAM.qz-old")));
+    }
 }
 
 TEST_F(AppSaveRecoveryTest, AFirstSavesUnfinishedFilesFreeTheName) {

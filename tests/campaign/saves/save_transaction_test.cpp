@@ -24,13 +24,18 @@ std::string text(const std::vector<std::uint8_t>& bytes) {
 }
 
 // The real files, with one operation on one file made to fail. A failing write leaves half the
-// bytes behind, as a full disk would.
+// bytes behind, as a full disk would. Apart from that, every rename from the `renamesRefusedFrom`th
+// on (counting from 0), every removal and every truncation may be refused.
 class FailingFiles final : public SaveFileOperations {
   public:
-    enum class Step { None, Write, Rename, Status, RenameAndRemovals };
+    enum class Step { None, Write, Rename, Status };
     Step failStep = Step::None;
-    fs::path failPath;               // the write's file, the rename's source or the queried file
-    std::vector<std::string> calls;  // the flushes and renames, in order, by file name
+    fs::path failPath;  // the write's file, the rename's source or the queried file
+    int renamesRefusedFrom = -1;
+    bool refuseRemovals = false;
+    bool refuseTruncations = false;
+    std::vector<std::string> calls;     // the flushes and renames, in order, by file name
+    std::vector<std::string> discards;  // the truncations and removals tried, in order, by file name
 
     platform::FileStatus status(const fs::path& path) override {
         if (failStep == Step::Status && path == failPath)
@@ -54,22 +59,33 @@ class FailingFiles final : public SaveFileOperations {
     }
     bool rename(const fs::path& from, const fs::path& to, std::error_code& code) override {
         calls.push_back("rename " + from.filename().string());
-        if ((failStep == Step::Rename || failStep == Step::RenameAndRemovals) && from == failPath) {
+        const bool refused = renamesRefusedFrom >= 0 && renames++ >= renamesRefusedFrom;
+        if (refused || (failStep == Step::Rename && from == failPath)) {
             code = std::make_error_code(std::errc::device_or_resource_busy);
             return false;
         }
         return real.rename(from, to, code);
     }
     bool remove(const fs::path& path, std::error_code& code) override {
-        if (failStep == Step::RenameAndRemovals) {
+        discards.push_back("remove " + path.filename().string());
+        if (refuseRemovals) {
             code = std::make_error_code(std::errc::permission_denied);
             return false;
         }
         return real.remove(path, code);
     }
+    bool truncateFile(const fs::path& path, std::error_code& code) override {
+        discards.push_back("truncate " + path.filename().string());
+        if (refuseTruncations) {
+            code = std::make_error_code(std::errc::permission_denied);
+            return false;
+        }
+        return real.truncateFile(path, code);
+    }
     SaveTransactionPaths paths;
 
   private:
+    int renames = 0;
     PlatformSaveFileOperations real;
 };
 
@@ -267,24 +283,110 @@ TEST_F(SaveTransactionTest, ARefusedRenameCarriesTheSystemsCode) {
                                               paths.save.string() + "] [" + paths.saveBackup.string() + "]");
 }
 
-// A rollback that cannot remove the whole new files leaves a pair that the next recovery keeps: the
-// failure says so, and the old pair still stands until then.
-TEST_F(SaveTransactionTest, ARollbackThatKeepsTheNewFilesSaysSo) {
-    writeOldPair();
-    FailingFiles files;
-    files.failStep = FailingFiles::Step::RenameAndRemovals;
-    files.failPath = paths.save;
-    const std::string error = errorOfSave(files);
-    EXPECT_EQ(error.rfind("new files kept: filesystem error: rename: ", 0), 0u) << error;
-    EXPECT_EQ(readFile(paths.save), text(oldImage));
-    EXPECT_EQ(readFile(paths.newSave), text(newImage));
-    EXPECT_EQ(readFile(paths.newCompanion), text(newCompanion));
-    // Refused before the temporaries are whole: the plain failure.
-    fs::remove(paths.newSave);
-    fs::remove(paths.newCompanion);
-    files.failStep = FailingFiles::Step::Write;
-    files.failPath = paths.newCompanion;
-    EXPECT_EQ(errorOfSave(files), "cannot write campaign save");
+// A rollback refused part-way says what it left. Whole new files that it can neither empty nor
+// remove form a pair that the next recovery keeps; emptied or never whole, they are no pair, and the
+// failure is the plain one; the old save that it cannot rename back stays in its backups, and the
+// failure says so. Nothing it left holds a whole new file unless the failure says "new files kept".
+TEST_F(SaveTransactionTest, ARollbackRefusedPartWaySaysWhatItLeft) {
+    const std::string busyRename = "filesystem error: rename: ";
+    struct Case {
+        const char* name;
+        FailingFiles::Step step;
+        fs::path SaveTransactionPaths::*path;
+        int renamesRefusedFrom;
+        bool refuseRemovals, refuseTruncations;
+        std::string errorStart;
+        std::vector<std::pair<std::string, std::string>> left;  // every file of the folder, with its bytes
+        std::vector<std::string> discards;
+        std::vector<std::string> keptIn = {};  // the files named as holding the old save
+    };
+    const std::string oldGam = text(oldImage), oldState = text(oldCompanion);
+    const std::string newGam = text(newImage), newState = text(newCompanion);
+    const Case cases[] = {
+        {"whole temporaries neither emptied nor removed",
+         FailingFiles::Step::Rename,
+         &SaveTransactionPaths::save,
+         -1,
+         true,
+         true,
+         "new files kept: " + busyRename,
+         {{"CAMP1.GAM", oldGam},
+          {"CAMP1.GAM.qz-new", newGam},
+          {"CAMP1.GAM.qzstate", oldState},
+          {"CAMP1.GAM.qzstate.qz-new", newState}},
+         {"truncate CAMP1.GAM.qz-new", "remove CAMP1.GAM.qz-new", "truncate CAMP1.GAM.qzstate.qz-new",
+          "remove CAMP1.GAM.qzstate.qz-new"}},
+        {"whole temporaries emptied but not removed",
+         FailingFiles::Step::Rename,
+         &SaveTransactionPaths::save,
+         -1,
+         true,
+         false,
+         busyRename,
+         {{"CAMP1.GAM", oldGam},
+          {"CAMP1.GAM.qz-new", ""},
+          {"CAMP1.GAM.qzstate", oldState},
+          {"CAMP1.GAM.qzstate.qz-new", ""}},
+         {"truncate CAMP1.GAM.qz-new", "remove CAMP1.GAM.qz-new", "truncate CAMP1.GAM.qzstate.qz-new",
+          "remove CAMP1.GAM.qzstate.qz-new"}},
+        {"a temporary never whole, neither emptied nor removed",
+         FailingFiles::Step::Write,
+         &SaveTransactionPaths::newCompanion,
+         -1,
+         true,
+         true,
+         "cannot write campaign save",
+         {{"CAMP1.GAM", oldGam},
+          {"CAMP1.GAM.qz-new", newGam},
+          {"CAMP1.GAM.qzstate", oldState},
+          {"CAMP1.GAM.qzstate.qz-new", newState.substr(0, newState.size() / 2)}},
+         {"truncate CAMP1.GAM.qz-new", "remove CAMP1.GAM.qz-new", "truncate CAMP1.GAM.qzstate.qz-new",
+          "remove CAMP1.GAM.qzstate.qz-new"}},
+        // The new save at its path is removed when it cannot go back to its temporary's name; the
+        // temporary's name is then free, and nothing is tried on it.
+        {"the renames refused from the fourth on",
+         FailingFiles::Step::None,
+         nullptr,
+         3,
+         false,
+         false,
+         std::string(kOldSaveKeptAside),
+         {{"CAMP1.GAM.qz-old", oldGam}, {"CAMP1.GAM.qzstate.qz-old", oldState}},
+         {"remove CAMP1.GAM", "truncate CAMP1.GAM.qzstate.qz-new", "remove CAMP1.GAM.qzstate.qz-new"},
+         {"CAMP1.GAM.qz-old", "CAMP1.GAM.qzstate.qz-old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path());
+        fs::create_directory(folder.path());
+        writeOldPair();
+        FailingFiles files;
+        files.failStep = c.step;
+        if (c.path)
+            files.failPath = paths.*c.path;
+        files.renamesRefusedFrom = c.renamesRefusedFrom;
+        files.refuseRemovals = c.refuseRemovals;
+        files.refuseTruncations = c.refuseTruncations;
+        std::string error;
+        std::vector<std::string> keptIn;
+        try {
+            runSaveTransaction(paths.save, newImage, newCompanion, files);
+        } catch (const SaveOldPairKeptAside& aside) {
+            error = aside.what();
+            for (const fs::path& file : aside.keptIn)
+                keptIn.push_back(file.filename().string());
+            EXPECT_EQ(aside.failure.rfind(busyRename, 0), 0u) << aside.failure;
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
+        EXPECT_EQ(keptIn, c.keptIn);
+        std::vector<std::pair<std::string, std::string>> left;
+        for (const std::string& name : names())
+            left.emplace_back(name, readFile(folder / name));
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(files.discards, c.discards);
+    }
 }
 
 TEST_F(SaveTransactionTest, ASaveWithoutACompanionGainsOne) {
