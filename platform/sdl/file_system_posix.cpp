@@ -32,17 +32,23 @@ std::error_code lastError() {
     return std::error_code(errno, std::system_category());
 }
 
-// fsync of what is opened with `flags`, retried when a signal interrupts it.
+// fsync, retried when a signal interrupts it.
+int syncDescriptor(int fd) {
+    int result = 0;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// fsync of what is opened with `flags`.
 bool syncOpened(const std::filesystem::path& path, int flags, std::error_code& code) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) {
         code = lastError();
         return false;
     }
-    int result = 0;
-    do
-        result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
+    const int result = syncDescriptor(fd);
     if (result != 0)
         code = lastError();
     ::close(fd);
@@ -156,11 +162,8 @@ bool truncateFile(const std::filesystem::path& path, std::error_code& code) {
         return false;
     }
     int result = ::ftruncate(fd, 0);
-    if (result == 0) {
-        do
-            result = ::fsync(fd);
-        while (result != 0 && errno == EINTR);
-    }
+    if (result == 0)
+        result = syncDescriptor(fd);
     if (result != 0)
         code = lastError();
     ::close(fd);

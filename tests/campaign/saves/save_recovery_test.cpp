@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -239,19 +240,26 @@ struct Expected {
     Folder files;
 };
 
+// The old save put back, when there was one.
+std::optional<Expected> oldSaveBack(const Saves& saves) {
+    switch (saves.before) {
+        case Saves::Before::Pair:
+            return Expected{SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
+        case Saves::Before::SaveAlone:
+            return Expected{SaveRecoveryOutcome::SaveKeptWithoutCompanion, saves.oldFolder()};
+        case Saves::Before::Nothing:
+            break;
+    }
+    return std::nullopt;
+}
+
 Expected expectedAfterRecovery(const Saves& saves, const Folder& state) {
     if (!hasLeftover(state))
         return {SaveRecoveryOutcome::NothingToRecover, state};
     if (holds(state, saves.newImage) && holds(state, saves.newCompanion))
         return {SaveRecoveryOutcome::NewPairKept, saves.newFolder()};
-    switch (saves.before) {
-        case Saves::Before::Pair:
-            return {SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
-        case Saves::Before::SaveAlone:
-            return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, saves.oldFolder()};
-        case Saves::Before::Nothing:
-            break;
-    }
+    if (std::optional<Expected> old = oldSaveBack(saves))
+        return *old;
     // A first save: its new .GAM in place alone is kept; else its temporaries go.
     if (state.count("CAMP1.GAM") && state.at("CAMP1.GAM") == saves.newImage)
         return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, {{"CAMP1.GAM", saves.newImage}}};
@@ -263,14 +271,8 @@ Expected expectedAfterRecovery(const Saves& saves, const Folder& state) {
 Expected expectedAfterPlainFailure(const Saves& saves, const Folder& state) {
     if (!hasLeftover(state))
         return {SaveRecoveryOutcome::NothingToRecover, saves.oldFolder()};
-    switch (saves.before) {
-        case Saves::Before::Pair:
-            return {SaveRecoveryOutcome::OldPairKept, saves.oldFolder()};
-        case Saves::Before::SaveAlone:
-            return {SaveRecoveryOutcome::SaveKeptWithoutCompanion, saves.oldFolder()};
-        case Saves::Before::Nothing:
-            break;
-    }
+    if (std::optional<Expected> old = oldSaveBack(saves))
+        return *old;
     return {SaveRecoveryOutcome::TemporariesRemoved, {}};
 }
 
