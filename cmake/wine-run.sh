@@ -3,13 +3,14 @@
 #
 # Debian's wine keeps the name of its server's folder in a file of the prefix that a prefix's first
 # start writes without a lock. A start that comes upon that file half-written, or removed by another
-# start, gives up before it loads the program, with exit code 1 and one of the two lines matched
-# below (wine itself asks for the command to be run again). Only such a start is tried again, at
-# most twice: an exit code 1 of the program itself never carries those lines, and its run stands.
+# start, gives up before it loads the program, with exit code 1 and one of the lines matched below,
+# from wine or from the server it started (wine itself asks for the command to be run again). Only
+# such a start is tried again, at most twice: an exit code 1 of the program itself never carries
+# those lines, and its run stands.
 set -u
 log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX") || exit 125
 trap 'rm -f "$log"' EXIT
-startFailure='^wine: (fixed a temporary directory error, please try running the same command again|chdir to .*/server-[0-9a-f]+-[0-9a-f]+ : No such file or directory)$'
+startFailure='^(wine|wineserver): fixed a temporary directory error, please try running the same command again$|^wine: chdir to .*/server-[0-9a-f]+-[0-9a-f]+ : No such file or directory$'
 for attempt in 1 2 3; do
   # Wine's standard error goes on to ours as it comes, and into the log for the check below.
   exec 3> >(tee "$log" >&2)
