@@ -36,14 +36,13 @@ stage_done "native tests (clang, sanitizers)"
 bash scripts/fuzz.sh 5
 stage_done "fuzz"
 
-# The Windows tests run under wine with a prefix inside the build tree and one persistent server.
+# The Windows tests run under wine with a prefix inside the build tree and one persistent server,
+# both ready before the first test starts (the stage fails here, saying why, when they are not).
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 export WINEPREFIX="$PWD/build/windows/wineprefix"
 export WINEDEBUG=-all,err+module
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1 || true
-wine wineboot --init </dev/null >/dev/null 2>&1 || true
+bash scripts/wine-session.sh
 status=0
 ctest --preset windows || status=$?
 wineserver -k >/dev/null 2>&1 || true

@@ -58,6 +58,7 @@ execute_process(COMMAND ${EMULATOR} "${TOOL}" "${WORK}/Original" RESULT_VARIABLE
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${toolErr}")
 endif()
+expect_synthetic_folder("${WORK}/Original")
 set(script "${toBattle};ticks 4;capture status;key 67;ticks 4;capture cockpit;key 38;ticks 60;capture moving")
 string(APPEND script ";key 67;ticks 4;capture map;key 67;ticks 4;capture back")
 string(APPEND script ";key 27;key 89;wait 33;capture debrief;quit")

@@ -38,6 +38,15 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-synthetic-folder failed with ${code}:\n${err}")
 endif()
+# A wine program whose server is stopped under it (by a second run on the same prefix) ends at once,
+# printing nothing, with exit code 1 or even 0: a folder without its files says so here, not later.
+function(expect_synthetic_folder folder)
+  if(NOT EXISTS "${folder}/QZ_MAIN.EXE")
+    message(FATAL_ERROR "make-synthetic-folder exited with 0 but ${folder} lacks QZ_MAIN.EXE "
+                        "(was the wine server stopped under it?)")
+  endif()
+endfunction()
+expect_synthetic_folder("${WORK}/Original")
 
 if(NOT MT32_STANDIN)
   message(FATAL_ERROR "MT32_STANDIN names no library")
@@ -64,13 +73,20 @@ endif()
 
 set(run ${EMULATOR} "${WORK}/${programName}")
 set(prefix "")
+set(displayStarted "")
 if(EMULATOR AND "$ENV{DISPLAY}" STREQUAL "")
   if(NOT XVFB_RUN)
     message(FATAL_ERROR "the Windows program needs an X display and xvfb-run was not found")
   endif()
   set(prefix "WINEPREFIX=${WORK}/wineprefix")
-  set(run "${XVFB_RUN}" -a -s "-screen 0 1600x1200x24" sh -c "\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
-      ${EMULATOR} "${WORK}/${programName}")
+  # xvfb-run fails silently with exit code 1 when its display or its authority file cannot be set up,
+  # before it runs the command: the command's first line leaves a file that says it ran, and the
+  # display's own messages go to a file of their own, shown when the run fails.
+  set(displayStarted "${WORK}/display-started")
+  set(displayErrors "${WORK}/display-errors.txt")
+  set(run "${XVFB_RUN}" -a -e "${displayErrors}" -s "-screen 0 1600x1200x24"
+      sh -c "touch \"$2\"\n\"$0\" \"$1\"\ncode=$?\nwineserver -k\nexit $code"
+      ${EMULATOR} "${WORK}/${programName}" "${displayStarted}")
 endif()
 
 # The system's GL and audio drivers keep allocations to the end of the process; the unit tests are the
@@ -96,7 +112,11 @@ macro(run_program)
     endif()
     list(APPEND settings "${setting}")
   endforeach()
-  foreach(attempt RANGE 1 2)
+  set(segfaultRetried FALSE)
+  foreach(attempt RANGE 1 4)
+    if(displayStarted)
+      file(REMOVE "${displayStarted}" "${displayErrors}")
+    endif()
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env ${prefix} QZ_AUTOMATION_MESSAGE_BOXES=1 ${settings} "QZ_AUTOMATION_SCRIPT=${script}"
               ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ${audio} ${run}
@@ -105,16 +125,32 @@ macro(run_program)
       OUTPUT_VARIABLE out
       ERROR_VARIABLE err
       TIMEOUT ${runTimeout})
+    set(displayText "")
+    if(displayStarted AND EXISTS "${displayErrors}")
+      file(READ "${displayErrors}" displayText)
+    endif()
+    # A virtual display that failed before the program started (the command's file is missing)
+    # is set up again, at most twice; the program's own exit code is never retried.
+    if(displayStarted AND NOT code EQUAL 0 AND NOT EXISTS "${displayStarted}" AND attempt LESS 3)
+      message(STATUS "xvfb-run ended with ${code} before it started the program; once more:\n${displayText}")
+      continue()
+    endif()
     # Wine's own process has died of a segmentation fault once in many runs (a fault in the program
     # is a Windows exception there, which wine reports with an exit code of its own): one more try.
-    if(NOT (EMULATOR AND attempt EQUAL 1 AND (code EQUAL 139 OR code MATCHES "Segmentation")))
-      break()
+    if(EMULATOR AND NOT segfaultRetried AND (code EQUAL 139 OR code MATCHES "Segmentation"))
+      set(segfaultRetried TRUE)
+      message(STATUS "wine itself died of a segmentation fault; the run once more:\n${err}")
+      continue()
     endif()
-    message(STATUS "wine itself died of a segmentation fault; the run once more:\n${err}")
+    break()
   endforeach()
   if(NOT code EQUAL 0)
+    set(displayNote "")
+    if(displayStarted AND NOT EXISTS "${displayStarted}")
+      set(displayNote "xvfb-run never started the program; its display said:\n${displayText}\n")
+    endif()
     message(FATAL_ERROR "exit code ${code}, expected 0 (run timeout ${runTimeout} s at time scale "
-                        "${QZ_TEST_TIME_SCALE})\n${out}\n${err}")
+                        "${QZ_TEST_TIME_SCALE})\n${displayNote}${out}\n${err}")
   endif()
 endmacro()
 
