@@ -82,6 +82,10 @@ struct Plan {
         steps.push_back({false, file, file});
         present[static_cast<std::size_t>(file)] = false;
     }
+    void removeTemporaries() {
+        remove(File::NewSave);
+        remove(File::NewCompanion);
+    }
 };
 
 Plan refused(std::string reason) {
@@ -227,23 +231,19 @@ Plan keepOldPair(const Layout& layout, const Choice& choice) {
         (moveSave && layout.present(File::Save) && layout.present(File::Companion)))
         return refused("a file stands beside the old pair that no save leaves");
     Plan plan = planOn(layout, kept);
-    const auto removeTemporaries = [&] {
-        plan.remove(File::NewSave);
-        plan.remove(File::NewCompanion);
-    };
     // The old pair stands whole in the backups and nothing at the companion's path: the file at the
     // save's path is then the new one, which did not reach the disk whole with its companion. The
     // temporaries go first, so that no step leaves a new pair that looks whole; the rename replaces
     // that file, and the old pair is back.
     const bool temporariesFirst = moveSave && layout.present(File::Save);
     if (temporariesFirst)
-        removeTemporaries();
+        plan.removeTemporaries();
     if (moveSave)
         plan.rename(choice.gam, File::Save);
     if (moveCompanion)
         plan.rename(*choice.companion, File::Companion);
     if (!temporariesFirst)
-        removeTemporaries();
+        plan.removeTemporaries();
     return plan;
 }
 
@@ -271,8 +271,7 @@ Plan planRecovery(const SaveTransactionPaths& paths, SaveFileOperations& files) 
     if (!layout->present(File::Save) && !layout->present(File::Companion) &&
         !layout->present(File::SaveBackup) && !layout->present(File::CompanionBackup)) {
         Plan plan = planOn(*layout, SaveRecoveryOutcome::TemporariesRemoved);
-        plan.remove(File::NewSave);
-        plan.remove(File::NewCompanion);
+        plan.removeTemporaries();
         return plan;
     }
     return refused("no whole pair can be formed");

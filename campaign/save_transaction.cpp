@@ -72,21 +72,25 @@ void rollBack(SaveFileOperations& files, const SaveTransactionPaths& paths, cons
     files.flushFolder(paths.save.parent_path(), ignored);
 }
 
-// The files that hold the old save after a rollback: each one the transaction moved aside in its
-// backup while that is still there, else at its own path. Nothing when there was no old save.
-std::vector<path> oldSaveFiles(SaveFileOperations& files, const SaveTransactionPaths& paths,
-                               const Progress& progress, bool& keptAside) {
+// The files that hold the old save after a rollback that left some of it in a backup: each one the
+// transaction moved aside, in its backup while that is still there, else back at its own path.
+// Nothing when none stayed aside.
+std::optional<std::vector<path>> oldSaveKeptAside(SaveFileOperations& files,
+                                                  const SaveTransactionPaths& paths,
+                                                  const Progress& progress) {
     std::vector<path> kept;
-    keptAside = false;
+    bool aside = false;
     const auto add = [&](bool movedAside, const path& backup, const path& own) {
         if (!movedAside)
             return;
         const bool inBackup = files.status(backup).kind != platform::FileKind::Missing;
         kept.push_back(inBackup ? backup : own);
-        keptAside = keptAside || inBackup;
+        aside = aside || inBackup;
     };
     add(progress.saveBackedUp, paths.saveBackup, paths.save);
     add(progress.companionBackedUp, paths.companionBackup, paths.companion);
+    if (!aside)
+        return std::nullopt;
     return kept;
 }
 
@@ -275,10 +279,8 @@ void runSaveTransaction(const path& savePath, ByteSpan gamBytes, ByteSpan compan
             throw SaveNewFilesKept(failure.what());
         if (next == SaveRecoveryOutcome::OldPairKept ||
             next == SaveRecoveryOutcome::SaveKeptWithoutCompanion) {
-            bool keptAside = false;
-            std::vector<path> keptIn = oldSaveFiles(files, paths, progress, keptAside);
-            if (keptAside)
-                throw SaveOldPairKeptAside(failure.what(), std::move(keptIn));
+            if (std::optional<std::vector<path>> keptIn = oldSaveKeptAside(files, paths, progress))
+                throw SaveOldPairKeptAside(failure.what(), std::move(*keptIn));
         }
         throw;
     } catch (...) {

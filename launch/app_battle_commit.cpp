@@ -37,7 +37,7 @@ bool refusedOnEveryTry(const ConsequenceCommitResult& commit, const PersistentSt
         return false;
     if (commit.status == "campaign_consequence_precondition_mismatch")
         return expectedCommitHash(guard) == 0;
-    return commit.status.rfind("damage_return_", 0) == 0 ||
+    return commit.status.starts_with("damage_return_") ||
            commit.status == "campaign_mech_commit_failed: pilot casualty binding changed";
 }
 
@@ -78,7 +78,7 @@ std::string extendedEndingWord(const PostResultReceipt& receipt) {
 
 void App::transferBattleStateToCampaign() {
     // The death debrief does not hand the battle over.
-    if (battle.mechStateReturn.ready && battle.mechStateReturn.crewCasualty[0])
+    if (battle.mechStateReturn.commanderFell())
         return;
     const CampaignBattleOutcome outcome = battle.outcome;
     const CampaignFingerprint before = campaignFingerprint();

@@ -171,7 +171,7 @@ ConsequenceCommitResult App::commitBattleConsequences() {
     result.persistenceDeferred = plan.salvagePending || plan.datePending || plan.experiencePending ||
                                  (!returned.ready && anyReturnPending(plan));
 
-    if (returned.ready && returned.crewCasualty[0]) {
+    if (returned.commanderFell()) {
         result.handled = true;
         result.status = "campaign_commander_killed_no_continue";
         return result;

@@ -62,7 +62,7 @@ void updateLanceFromReturn(std::vector<LanceEntry>& lance, const ExactMechStateR
 DebriefValues debriefValuesFor(std::uint8_t settlementKind, const ExactMechStateReturn& returned,
                                const CampaignConsequencePlan& plan) {
     DebriefValues values;
-    if (returned.ready && returned.crewCasualty[0])
+    if (returned.commanderFell())
         values.kind = DebriefKind::CommanderDied;
     else
         values.kind = settlementKind == 1 ? DebriefKind::Victory : DebriefKind::DefeatOrWithdraw;

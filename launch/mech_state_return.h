@@ -35,6 +35,8 @@ struct ExactMechStateReturn {
     std::uint64_t bindingDigest = 0;
     std::vector<ExactMechStateReturnEntry> entries;   // in binding order
     std::array<bool, kCrewSlotCount> crewCasualty{};  // slot 0 the commander
+    // The death debrief's case: nothing of the battle is handed over.
+    bool commanderFell() const { return ready && crewCasualty[0]; }
     bool operator==(const ExactMechStateReturn&) const = default;
 };
 

@@ -12,8 +12,7 @@ namespace {
 // A test battle resets the outcome records of a battle that waits for its hand-over; the player
 // learns from the log that its consequences are gone. The death debrief hands nothing over.
 void noteDroppedHandOver(App& app) {
-    const ExactMechStateReturn& returned = app.battle.mechStateReturn;
-    if (!app.battle.outcome.valid || (returned.ready && returned.crewCasualty[0]))
+    if (!app.battle.outcome.valid || app.battle.mechStateReturn.commanderFell())
         return;
     app.log(u"Cheat battle_test: the pending battle was not handed over; its consequences were dropped.");
 }

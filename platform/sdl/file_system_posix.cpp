@@ -32,23 +32,17 @@ std::error_code lastError() {
     return std::error_code(errno, std::system_category());
 }
 
-// fsync, retried when a signal interrupts it.
-int syncDescriptor(int fd) {
-    int result = 0;
-    do
-        result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
-// fsync of what is opened with `flags`.
+// fsync of what is opened with `flags`, retried when a signal interrupts it.
 bool syncOpened(const std::filesystem::path& path, int flags, std::error_code& code) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) {
         code = lastError();
         return false;
     }
-    const int result = syncDescriptor(fd);
+    int result = 0;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
     if (result != 0)
         code = lastError();
     ::close(fd);
@@ -156,18 +150,8 @@ bool flushFile(const std::filesystem::path& path, std::error_code& code) {
 }
 
 bool truncateFile(const std::filesystem::path& path, std::error_code& code) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        code = lastError();
-        return false;
-    }
-    int result = ::ftruncate(fd, 0);
-    if (result == 0)
-        result = syncDescriptor(fd);
-    if (result != 0)
-        code = lastError();
-    ::close(fd);
-    return result == 0;
+    // Without O_CREAT the open empties only a file that is there.
+    return syncOpened(path, O_WRONLY | O_TRUNC | O_NONBLOCK, code);
 }
 
 bool flushFolder(const std::filesystem::path& folder, std::error_code& code) {

@@ -56,36 +56,30 @@ std::error_code lastError() {
     return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
-}  // namespace
-
-bool flushFile(const std::filesystem::path& path, std::error_code& code) {
-    // FlushFileBuffers needs a handle open for writing.
+// Flushes a file that is there, emptied first when `empty`. FlushFileBuffers needs a handle open for
+// writing; a handle just opened stands at the start of the file, where SetEndOfFile cuts it.
+bool flushExisting(const std::filesystem::path& path, bool empty, std::error_code& code) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         code = lastError();
         return false;
     }
-    const bool flushed = FlushFileBuffers(file) != 0;
+    const bool flushed = (!empty || SetEndOfFile(file) != 0) && FlushFileBuffers(file) != 0;
     if (!flushed)
         code = lastError();
     CloseHandle(file);
     return flushed;
 }
 
+}  // namespace
+
+bool flushFile(const std::filesystem::path& path, std::error_code& code) {
+    return flushExisting(path, false, code);
+}
+
 bool truncateFile(const std::filesystem::path& path, std::error_code& code) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        code = lastError();
-        return false;
-    }
-    // A handle just opened stands at the start of the file, where its end is set.
-    const bool emptied = SetEndOfFile(file) != 0 && FlushFileBuffers(file) != 0;
-    if (!emptied)
-        code = lastError();
-    CloseHandle(file);
-    return emptied;
+    return flushExisting(path, true, code);
 }
 
 bool flushFolder(const std::filesystem::path&, std::error_code&) {

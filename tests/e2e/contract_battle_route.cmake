@@ -50,3 +50,15 @@ function(without_captures var script)
   string(REGEX REPLACE ";capture [^;]+" "" script "${script}")
   set(${var} "${script}" PARENT_SCOPE)
 endfunction()
+
+# expect_handed_over(): fails the run, with the whole log, when `problems` holds any or a try of the
+# battle's hand-over was refused (a macro, so that it reads the caller's runLog, problems and err).
+macro(expect_handed_over)
+  string(FIND "${runLog}" "Battle state transfer failed" failed)
+  if(NOT failed EQUAL -1)
+    string(APPEND problems "a hand-over failed\n")
+  endif()
+  if(NOT problems STREQUAL "")
+    message(FATAL_ERROR "${problems}whole log:\n${runLog}\n${err}")
+  endif()
+endmacro()

@@ -19,11 +19,5 @@ expect_in_order(runLog "Contract accept selected." "Screen: TravelAnimation -> M
                 "Phase 11 post-result receipt: source=accepted_contract, destination=campaign_main_menu, settlement=no"
                 "Phase 11 battle consequences dropped: the campaign changed during the battle.\n"
                 "Screen: MissionDebrief -> MainMenu\n" "Screen: MainMenu -> SystemMenu\n")
-string(FIND "${runLog}" "Battle state transfer failed" failed)
-if(NOT failed EQUAL -1)
-  string(APPEND problems "a hand-over failed\n")
-endif()
-if(NOT problems STREQUAL "")
-  message(FATAL_ERROR "${problems}whole log:\n${runLog}\n${err}")
-endif()
+expect_handed_over()
 message(STATUS "the battle changed by a cheat was handed over without its consequences, to the hub")

@@ -22,11 +22,5 @@ expect_in_order(runLog "Contract accept selected." "Screen: TravelAnimation -> M
                 "Phase 11 campaign changed on the debrief: the battle's consequences were applied to it as it stands.\n"
                 "Screen: MissionDebrief -> MainMenu\n" "Screen: MainMenu -> SystemMenu\n"
                 "Screen: SystemMenu -> SaveGameNameInput\n")
-string(FIND "${runLog}" "Battle state transfer failed" failed)
-if(NOT failed EQUAL -1)
-  string(APPEND problems "a hand-over failed\n")
-endif()
-if(NOT problems STREQUAL "")
-  message(FATAL_ERROR "${problems}whole log:\n${runLog}\n${err}")
-endif()
+expect_handed_over()
 message(STATUS "the battle was handed over with its consequences to the campaign the cheat changed on the debrief")
